@@ -1,0 +1,107 @@
+/* Pictures, and the operations on whole pictures.
+ *
+ * The caller owns every descriptor and all pixel memory. An operation writes the destination's pixels and nothing
+ * else, keeps no state, and may run on any number of threads at once as long as the destinations differ. Source and
+ * destination must not overlap. */
+#ifndef VORLEX_QIMGP_H
+#define VORLEX_QIMGP_H
+
+#include "vorlex/api.h"
+
+/* Results of the picture operations; 0 is success. */
+enum {
+  QIMGP_ERR_PARAM = -1,      /* nothing to do, not doable as asked, or no working memory */
+  QIMGP_ERR_UNSUPPORTED = -3 /* no such route for these formats or sizes */
+};
+
+/* Colour formats. Ids below 200 are the YUV family, 200 to 599 the RGB family. An RGB name gives the order of the
+ * bytes in memory; the 16-bit ones are little-endian words with the first colour in the top bits. */
+typedef enum qimgp_cs {
+  QIMGP_CS_YUV400 = 0,  /* luma only */
+  QIMGP_CS_YUV420 = 1,  /* planes Y, U, V; chroma at half width and half height */
+  QIMGP_CS_YUV422N = 2, /* planes Y, U, V; chroma at half width */
+  QIMGP_CS_YUV444 = 3,  /* planes Y, U, V */
+  QIMGP_CS_YV12 = 4,    /* planes Y, V, U; 4:2:0 */
+  QIMGP_CS_YV16 = 5,    /* planes Y, V, U; chroma at half width */
+  QIMGP_CS_NV12 = 6,    /* Y and a plane of U,V pairs; 4:2:0 */
+  QIMGP_CS_NV21 = 7,    /* Y and a plane of V,U pairs; 4:2:0 */
+  QIMGP_CS_YUV422W = 8, /* planes Y, U, V; chroma at half height */
+  QIMGP_CS_T64X32 = 11, /* NV12 in tiles of 64 bytes by 32 rows */
+  QIMGP_CS_T16X16 = 12, /* NV12 in 16x16 luma and 16x8 chroma tiles */
+  QIMGP_CS_T8X8 = 13,
+  QIMGP_CS_T256X16 = 14,
+  QIMGP_CS_UYVY = 100,
+  QIMGP_CS_YUYV = 101,
+  QIMGP_CS_RGB565 = 200,
+  QIMGP_CS_BGR565 = 201,
+  QIMGP_CS_PIX16_A = 210, /* 2-byte pixels that are only copied and rotated */
+  QIMGP_CS_PIX16_B = 211,
+  QIMGP_CS_RGB888 = 400,
+  QIMGP_CS_BGR888 = 401,
+  QIMGP_CS_RGBA8888 = 500,
+  QIMGP_CS_BGRA8888 = 501,
+  QIMGP_CS_ARGB8888 = 502,
+  QIMGP_CS_ABGR8888 = 503,
+  QIMGP_CS_YUV420P16 = 600, /* planes Y, U, V of 16-bit words holding 10-bit values; 4:2:0 */
+  QIMGP_CS_P010LE = 601     /* Y and U,V pairs of 16-bit words with the value in the top 10 bits; 4:2:0 */
+} qimgp_cs;
+
+/* Colour standards, for the `std` word. */
+enum {
+  QIMGP_STD_BT601 = 0, /* limited range; the default */
+  QIMGP_STD_BT601_FR = 1,
+  QIMGP_STD_BT709 = 10,
+  QIMGP_STD_BT709_FR = 11
+};
+
+/* Values of the `option` word. */
+enum {
+  QIMGP_OPT_PEAK = 1,         /* on an HDR source: measure the peak luminance from the picture */
+  QIMGP_OPT_MOD1 = 0x6D6F6431 /* on a resize destination: enlarge with linear ramps */
+};
+
+/* Rotation indexes. */
+enum {
+  QIMGP_ROT_NONE = 0,
+  QIMGP_ROT_90L = 1, /* counter-clockwise */
+  QIMGP_ROT_90R = 2, /* clockwise */
+  QIMGP_ROT_180 = 3,
+  QIMGP_ROT_HORI = 4, /* mirror left to right */
+  QIMGP_ROT_VERT = 5  /* flip top to bottom */
+};
+
+/* A picture. Fill it with zeros before use. Planes stand in the memory order of the format; subsampled chroma sides
+ * are rounded up. */
+typedef struct qimgp_img {
+  int32_t width[4];        /* in pixels; a plane of chroma pairs counts pairs */
+  int32_t height[4];       /* in rows */
+  int32_t stride[4];       /* bytes from one row to the next */
+  int32_t alloc_height[4]; /* rows allocated; written by the allocators, never read */
+  uint8_t* plane[4];
+  uint32_t reserved0[4];
+  int32_t cs; /* a qimgp_cs */
+  uint32_t reserved1[3];
+  int32_t std;    /* QIMGP_STD_* */
+  int32_t option; /* QIMGP_OPT_* */
+  int32_t nits;   /* mastering luminance of an HDR source */
+  uint32_t reserved2;
+  int32_t tonemap; /* on a decoder's destination: non-zero asks for HDR HEVC to be tone-mapped */
+  uint32_t reserved3[11];
+} qimgp_img;
+
+/* Copies a picture of an 8-bit planar, semi-planar or 2-byte RGB format, at the source's size.
+ * QIMGP_ERR_PARAM: the formats differ. QIMGP_ERR_UNSUPPORTED: any other format. */
+VORLEX_API int32_t qimgp_cpy(const qimgp_img* src, const qimgp_img* dst);
+
+/* Scales each plane of `src` to the size of the same plane of `dst`, or copies when the first planes are of one size.
+ * QIMGP_ERR_PARAM: the formats differ, a side is below 1 (earlier planes stay written), or there is no memory for the
+ * scratch (nothing is written). QIMGP_ERR_UNSUPPORTED: a format that cannot be scaled, or P010 at other than a whole
+ * reduction in both directions. */
+VORLEX_API int32_t qimgp_rsz(const qimgp_img* src, const qimgp_img* dst);
+
+/* Converts `src` into the format of `dst`, which must be at least as large. The `std` words count only when both are
+ * set and the conversion is between YUV and RGB. A refused call writes nothing.
+ * QIMGP_ERR_PARAM: the formats are the same. QIMGP_ERR_UNSUPPORTED: a side below 8, or no such route. */
+VORLEX_API int32_t qimgp_csc(const qimgp_img* src, const qimgp_img* dst);
+
+#endif
