@@ -1,0 +1,14 @@
+// What the library asks of the compiler beyond the language.
+#pragma once
+
+// For the small functions of a hot loop, whose arguments must stay in registers.
+#define VORLEX_INLINE inline __attribute__((always_inline))
+
+// For the rare path of a hot loop.
+#define VORLEX_COLD __attribute__((noinline, cold))
+
+// Defines the exported function `name` as a further name of `target`, which this file defines.
+#define VORLEX_ALIAS(name, target) extern "C" decltype(target) name __attribute__((alias(#target)))
+
+// Holds a record that crosses the interface to its layout on 32-bit ARM. Elsewhere pointers are wider.
+#define VORLEX_ASSERT_LAYOUT(condition) static_assert(sizeof(void*) != 4 || (condition))

@@ -1,0 +1,235 @@
+// The vector operations on ARM NEON. simd.h says what each one does.
+#pragma once
+
+#include <arm_neon.h>
+
+#include <array>
+
+#include "platform/simd/vector.h"
+
+namespace vorlex::simd {
+inline namespace VORLEX_SIMD_WIDTH {
+
+namespace neon {
+
+// The same vector in the type that the intrinsics take.
+VORLEX_INLINE uint8x16_t raw(u8x16 v) { return reinterpret_cast<uint8x16_t>(v); }
+VORLEX_INLINE int8x16_t raw(i8x16 v) { return reinterpret_cast<int8x16_t>(v); }
+VORLEX_INLINE uint16x8_t raw(u16x8 v) { return reinterpret_cast<uint16x8_t>(v); }
+VORLEX_INLINE int16x8_t raw(i16x8 v) { return reinterpret_cast<int16x8_t>(v); }
+VORLEX_INLINE uint32x4_t raw(u32x4 v) { return reinterpret_cast<uint32x4_t>(v); }
+VORLEX_INLINE int32x4_t raw(i32x4 v) { return reinterpret_cast<int32x4_t>(v); }
+
+template <class V>
+VORLEX_INLINE uint8x8_t low_bytes(V v) {
+  return vget_low_u8(raw(as<uint8_t>(v)));
+}
+
+template <class V>
+VORLEX_INLINE uint8x8_t high_bytes(V v) {
+  return vget_high_u8(raw(as<uint8_t>(v)));
+}
+
+// One instruction gives both results of a zip or an unzip; the compiler merges the two calls that want them.
+template <int kResult, class V>
+VORLEX_INLINE V zip(V a, V b) {
+  using T = Lane<V>;
+  if constexpr (sizeof(T) == 1) return as<T>(vzipq_u8(raw(as<uint8_t>(a)), raw(as<uint8_t>(b))).val[kResult]);
+  if constexpr (sizeof(T) == 2) return as<T>(vzipq_u16(raw(as<uint16_t>(a)), raw(as<uint16_t>(b))).val[kResult]);
+  if constexpr (sizeof(T) == 4) return as<T>(vzipq_u32(raw(as<uint32_t>(a)), raw(as<uint32_t>(b))).val[kResult]);
+  return as<T>(kResult == 0 ? vcombine_u8(low_bytes(a), low_bytes(b)) : vcombine_u8(high_bytes(a), high_bytes(b)));
+}
+
+template <int kResult, class V>
+VORLEX_INLINE V unzip(V a, V b) {
+  using T = Lane<V>;
+  if constexpr (sizeof(T) == 1) return as<T>(vuzpq_u8(raw(as<uint8_t>(a)), raw(as<uint8_t>(b))).val[kResult]);
+  if constexpr (sizeof(T) == 2) return as<T>(vuzpq_u16(raw(as<uint16_t>(a)), raw(as<uint16_t>(b))).val[kResult]);
+  return as<T>(vuzpq_u32(raw(as<uint32_t>(a)), raw(as<uint32_t>(b))).val[kResult]);
+}
+
+}  // namespace neon
+
+// Defines `name` on lanes of type T as one instruction.
+#define VORLEX_LANE_OP(name, T, intrinsic) \
+  VORLEX_INLINE Vector<T> name(Vector<T> a, Vector<T> b) { return as<T>(intrinsic(neon::raw(a), neon::raw(b))); }
+
+VORLEX_LANE_OP(add_sat, uint8_t, vqaddq_u8)
+VORLEX_LANE_OP(add_sat, int8_t, vqaddq_s8)
+VORLEX_LANE_OP(add_sat, uint16_t, vqaddq_u16)
+VORLEX_LANE_OP(add_sat, int16_t, vqaddq_s16)
+VORLEX_LANE_OP(sub_sat, uint8_t, vqsubq_u8)
+VORLEX_LANE_OP(sub_sat, int8_t, vqsubq_s8)
+VORLEX_LANE_OP(sub_sat, uint16_t, vqsubq_u16)
+VORLEX_LANE_OP(sub_sat, int16_t, vqsubq_s16)
+VORLEX_LANE_OP(min, uint8_t, vminq_u8)
+VORLEX_LANE_OP(min, int8_t, vminq_s8)
+VORLEX_LANE_OP(min, uint16_t, vminq_u16)
+VORLEX_LANE_OP(min, int16_t, vminq_s16)
+VORLEX_LANE_OP(min, int32_t, vminq_s32)
+VORLEX_LANE_OP(max, uint8_t, vmaxq_u8)
+VORLEX_LANE_OP(max, int8_t, vmaxq_s8)
+VORLEX_LANE_OP(max, uint16_t, vmaxq_u16)
+VORLEX_LANE_OP(max, int16_t, vmaxq_s16)
+VORLEX_LANE_OP(max, int32_t, vmaxq_s32)
+VORLEX_LANE_OP(abs_diff, uint8_t, vabdq_u8)
+VORLEX_LANE_OP(avg_round, uint8_t, vrhaddq_u8)
+VORLEX_LANE_OP(avg_round, uint16_t, vrhaddq_u16)
+VORLEX_LANE_OP(avg_floor, uint8_t, vhaddq_u8)
+VORLEX_LANE_OP(avg_floor, uint16_t, vhaddq_u16)
+VORLEX_LANE_OP(mul_high_round, int16_t, vqrdmulhq_s16)
+
+#undef VORLEX_LANE_OP
+
+VORLEX_INLINE i16x8 abs(i16x8 a) { return as<int16_t>(vabsq_s16(neon::raw(a))); }
+VORLEX_INLINE i32x4 abs(i32x4 a) { return as<int32_t>(vabsq_s32(neon::raw(a))); }
+
+template <int kShift>
+VORLEX_INLINE i16x8 shift_right_round(i16x8 a) {
+  return as<int16_t>(vrshrq_n_s16(neon::raw(a), kShift));
+}
+
+template <int kShift>
+VORLEX_INLINE i32x4 shift_right_round(i32x4 a) {
+  return as<int32_t>(vrshrq_n_s32(neon::raw(a), kShift));
+}
+
+VORLEX_INLINE i16x8 mul_high(i16x8 a, i16x8 b) { return as<int16_t>(vqdmulhq_s16(neon::raw(a), neon::raw(b))) >> 1; }
+
+VORLEX_INLINE i32x4 dot_low(i16x8 a, int16_t j, i16x8 b, int16_t k) {
+  return as<int32_t>(vmlal_n_s16(vmull_n_s16(vget_low_s16(neon::raw(a)), j), vget_low_s16(neon::raw(b)), k));
+}
+
+VORLEX_INLINE i32x4 dot_high(i16x8 a, int16_t j, i16x8 b, int16_t k) {
+  return as<int32_t>(vmlal_n_s16(vmull_n_s16(vget_high_s16(neon::raw(a)), j), vget_high_s16(neon::raw(b)), k));
+}
+
+VORLEX_INLINE u16x8 add_pairs(u8x16 a) { return as<uint16_t>(vpaddlq_u8(neon::raw(a))); }
+
+VORLEX_INLINE int sum(u8x16 a) {
+  const uint16x4_t quarters = vpaddl_u8(neon::low_bytes(a));
+  const uint32x2_t halves = vpaddl_u16(vpadal_u8(quarters, neon::high_bytes(a)));
+  return static_cast<int>(vget_lane_u32(vpadd_u32(halves, halves), 0));
+}
+
+template <class V>
+VORLEX_INLINE bool any(V a) {
+  return vget_lane_u64(vreinterpret_u64_u8(vorr_u8(neon::low_bytes(a), neon::high_bytes(a))), 0) != 0;
+}
+
+VORLEX_INLINE i16x8 widen_low(u8x16 a) { return as<int16_t>(vmovl_u8(vget_low_u8(neon::raw(a)))); }
+VORLEX_INLINE i16x8 widen_high(u8x16 a) { return as<int16_t>(vmovl_u8(vget_high_u8(neon::raw(a)))); }
+VORLEX_INLINE i16x8 widen_low(i8x16 a) { return as<int16_t>(vmovl_s8(vget_low_s8(neon::raw(a)))); }
+VORLEX_INLINE i16x8 widen_high(i8x16 a) { return as<int16_t>(vmovl_s8(vget_high_s8(neon::raw(a)))); }
+VORLEX_INLINE i32x4 widen_low(u16x8 a) { return as<int32_t>(vmovl_u16(vget_low_u16(neon::raw(a)))); }
+VORLEX_INLINE i32x4 widen_high(u16x8 a) { return as<int32_t>(vmovl_u16(vget_high_u16(neon::raw(a)))); }
+VORLEX_INLINE i32x4 widen_low(i16x8 a) { return as<int32_t>(vmovl_s16(vget_low_s16(neon::raw(a)))); }
+VORLEX_INLINE i32x4 widen_high(i16x8 a) { return as<int32_t>(vmovl_s16(vget_high_s16(neon::raw(a)))); }
+
+// The shifting forms take counts from 1 to half the lane's bits.
+template <class T, int kShift = 0, class V>
+VORLEX_INLINE Vector<T> narrow_sat(V a, V b) {
+  const auto p = neon::raw(a);
+  const auto q = neon::raw(b);
+  if constexpr (kShift > 8 * sizeof(T)) {
+    return narrow_sat<T>(a >> kShift, b >> kShift);
+  } else if constexpr (kShift == 0) {
+    if constexpr (std::is_same_v<T, uint8_t>) return as<T>(vcombine_u8(vqmovun_s16(p), vqmovun_s16(q)));
+    if constexpr (std::is_same_v<T, int8_t>) return as<T>(vcombine_s8(vqmovn_s16(p), vqmovn_s16(q)));
+    if constexpr (std::is_same_v<T, uint16_t>) return as<T>(vcombine_u16(vqmovun_s32(p), vqmovun_s32(q)));
+    if constexpr (std::is_same_v<T, int16_t>) return as<T>(vcombine_s16(vqmovn_s32(p), vqmovn_s32(q)));
+  } else if constexpr (std::is_same_v<T, uint8_t>) {
+    return as<T>(vcombine_u8(vqshrun_n_s16(p, kShift), vqshrun_n_s16(q, kShift)));
+  } else if constexpr (std::is_same_v<T, int8_t>) {
+    return as<T>(vcombine_s8(vqshrn_n_s16(p, kShift), vqshrn_n_s16(q, kShift)));
+  } else if constexpr (std::is_same_v<T, uint16_t>) {
+    return as<T>(vcombine_u16(vqshrun_n_s32(p, kShift), vqshrun_n_s32(q, kShift)));
+  } else {
+    return as<T>(vcombine_s16(vqshrn_n_s32(p, kShift), vqshrn_n_s32(q, kShift)));
+  }
+}
+
+template <class V>
+VORLEX_INLINE V zip_low(V a, V b) {
+  return neon::zip<0>(a, b);
+}
+
+template <class V>
+VORLEX_INLINE V zip_high(V a, V b) {
+  return neon::zip<1>(a, b);
+}
+
+template <class V>
+VORLEX_INLINE V unzip_even(V a, V b) {
+  return neon::unzip<0>(a, b);
+}
+
+template <class V>
+VORLEX_INLINE V unzip_odd(V a, V b) {
+  return neon::unzip<1>(a, b);
+}
+
+VORLEX_INLINE u8x16 lookup(u8x16 table, u8x16 indexes) {
+  const uint8x8x2_t halves = {{neon::low_bytes(table), neon::high_bytes(table)}};
+  return as<uint8_t>(
+      vcombine_u8(vtbl2_u8(halves, neon::low_bytes(indexes)), vtbl2_u8(halves, neon::high_bytes(indexes))));
+}
+
+template <int kCount, class V>
+VORLEX_INLINE V slide(V a, V b) {
+  return as<Lane<V>>(vextq_u8(neon::raw(as<uint8_t>(a)), neon::raw(as<uint8_t>(b)), kCount * sizeof(Lane<V>)));
+}
+
+template <class V>
+VORLEX_INLINE V load(const void* from) {
+  return as<Lane<V>>(vld1q_u8(static_cast<const uint8_t*>(from)));
+}
+
+template <class V>
+VORLEX_INLINE void store(void* to, V v) {
+  vst1q_u8(static_cast<uint8_t*>(to), neon::raw(as<uint8_t>(v)));
+}
+
+template <class V = u8x16>
+VORLEX_INLINE V load_half(const void* from) {
+  return as<Lane<V>>(vcombine_u8(vld1_u8(static_cast<const uint8_t*>(from)), vdup_n_u8(0)));
+}
+
+template <class V>
+VORLEX_INLINE void store_half(void* to, V v) {
+  vst1_u8(static_cast<uint8_t*>(to), neon::low_bytes(v));
+}
+
+template <class V = i16x8>
+VORLEX_INLINE V load_widen(const uint8_t* from) {
+  return as<Lane<V>>(vmovl_u8(vld1_u8(from)));
+}
+
+template <int kCount, class V = u8x16>
+VORLEX_INLINE std::array<V, kCount> load_planes(const uint8_t* from) {
+  if constexpr (kCount == 2) {
+    const uint8x16x2_t v = vld2q_u8(from);
+    return {as<uint8_t>(v.val[0]), as<uint8_t>(v.val[1])};
+  } else if constexpr (kCount == 3) {
+    const uint8x16x3_t v = vld3q_u8(from);
+    return {as<uint8_t>(v.val[0]), as<uint8_t>(v.val[1]), as<uint8_t>(v.val[2])};
+  } else {
+    const uint8x16x4_t v = vld4q_u8(from);
+    return {as<uint8_t>(v.val[0]), as<uint8_t>(v.val[1]), as<uint8_t>(v.val[2]), as<uint8_t>(v.val[3])};
+  }
+}
+
+VORLEX_INLINE void store_interleaved(uint8_t* to, u8x16 a, u8x16 b) {
+  vst2q_u8(to, (uint8x16x2_t{{neon::raw(a), neon::raw(b)}}));
+}
+
+VORLEX_INLINE void store_interleaved(uint8_t* to, u8x16 a, u8x16 b, u8x16 c) {
+  vst3q_u8(to, (uint8x16x3_t{{neon::raw(a), neon::raw(b), neon::raw(c)}}));
+}
+
+VORLEX_INLINE void store_interleaved(uint8_t* to, u8x16 a, u8x16 b, u8x16 c, u8x16 d) {
+  vst4q_u8(to, (uint8x16x4_t{{neon::raw(a), neon::raw(b), neon::raw(c), neon::raw(d)}}));
+}
+
+}  // namespace VORLEX_SIMD_WIDTH
+}  // namespace vorlex::simd

@@ -1,0 +1,108 @@
+// The vector layer: the compiler's vector types (with + - * & | ^ ~ << >>, comparisons and v[i]) and the operations
+// that they lack. neon.h and x86.h give a body to each operation of the first list; the rest is built on them here.
+// tests/platform/simd_test.cc holds every one to its formula.
+//
+//   add_sat, sub_sat (a, b)          8- and 16-bit lanes, saturating
+//   min, max (a, b)                  8-, 16- and signed 32-bit lanes
+//   abs(a)                           i16, i32; the most negative value stays
+//   abs_diff(a, b)                   u8: |a - b|
+//   avg_round, avg_floor (a, b)      u8, u16: (a + b + 1) >> 1 and (a + b) >> 1
+//   shift_right_round<n>(a)          i16, i32: (a + (1 << n - 1)) >> n; on i32 the sum must not overflow
+//   mul_high(a, b)                   i16: a * b >> 16, unless both are -32768
+//   mul_high_round(a, b)             i16: (a * b + 0x4000) >> 15, unless both are -32768
+//   dot_low, dot_high (a, j, b, k)   half the lanes of two i16 vectors, with constants: a * j + b * k as i32
+//   add_pairs(a)                     u8 to u16: the sum of each two neighbours
+//   sum(a)                           u8x16: the sum of all lanes
+//   any(a)                           whether any bit is set
+//   widen_low, widen_high (a)        half the lanes at twice the size: u8 and i8 to i16, u16 and i16 to i32
+//   narrow_sat<T, n = 0>(a, b)       a >> n, then b >> n, clamped to T: i16 to u8 or i8, i32 to u16 or i16
+//   zip_low, zip_high (a, b)         a0 b0 a1 b1 ... from the low or high halves; any lane size
+//   unzip_even, unzip_odd (a, b)     a0 a2 ... b0 b2 ... or a1 a3 ... b1 b3 ...; 8- to 32-bit lanes
+//   lookup(table, indexes)           u8: table[index] for an index below 16, and 0 for one of 128 or more
+//   slide<n>(a, b)                   128 bits: the lanes of a from n on, followed by the first n of b
+//   load<V>(p), store(p, v)          a whole vector; no load or store needs alignment
+//   load_half<V>, store_half         128 bits: the low 8 bytes; the rest is loaded as zeros
+//   load_widen<V>(p)                 bytes from memory, one to each 16-bit lane
+//   load_planes<n, V>(p)             n = 2, 3, 4 interleaved bytes from memory into a vector each
+//   store_interleaved(p, a, b, ...)  the reverse
+//
+// A 256-bit vector is two 128-bit vectors side by side: what moves lanes does so within each half. Widening and then
+// narrowing restores the order, and loads and stores always keep the order of memory.
+#pragma once
+
+#include <array>
+
+#include "platform/simd/vector.h"
+
+#if defined(__ARM_NEON)
+#include "platform/simd/neon.h"
+#elif defined(__SSE4_1__)
+#include "platform/simd/x86.h"
+#else
+#error "The vector layer needs NEON or SSE4.1."
+#endif
+
+namespace vorlex::simd {
+inline namespace VORLEX_SIMD_WIDTH {
+
+// `a` where the mask, the result of a comparison, is set and `b` elsewhere.
+template <class Mask, class V>
+VORLEX_INLINE V select(Mask mask, V a, V b) {
+  const V bits = as<Lane<V>>(mask);
+  return (a & bits) | (b & ~bits);
+}
+
+template <class V>
+VORLEX_INLINE V clamp(V v, V low, V high) {
+  return min(max(v, low), high);
+}
+
+// Four bytes into the low lanes, zeros above.
+template <class V = u8x16>
+VORLEX_INLINE V load_quarter(const void* from) {
+  uint32_t word;
+  std::memcpy(&word, from, sizeof word);
+  return as<Lane<V>>(u32x4{word, 0, 0, 0});
+}
+
+template <int kQuarter = 0, class V>
+VORLEX_INLINE void store_quarter(void* to, V v) {
+  const uint32_t word = as<uint32_t>(v)[kQuarter];
+  std::memcpy(to, &word, sizeof word);
+}
+
+// Eight bytes from each of two places.
+template <class V = u8x16>
+VORLEX_INLINE V load_halves(const void* low, const void* high) {
+  return as<Lane<V>>(zip_low(load_half<u64x2>(low), load_half<u64x2>(high)));
+}
+
+template <class V>
+VORLEX_INLINE void store_halves(void* low, void* high, V v) {
+  store_half(low, v);
+  store_half(high, zip_high(as<uint64_t>(v), as<uint64_t>(v)));
+}
+
+// One round of a transposition: interleaves the first half of the vectors with the second.
+template <class V, size_t kCount>
+VORLEX_INLINE void zip_round(V (&v)[kCount]) {
+  V zipped[kCount];
+#pragma GCC unroll 16
+  for (size_t i = 0; i < kCount / 2; ++i) {
+    zipped[2 * i] = zip_low(v[i], v[i + kCount / 2]);
+    zipped[2 * i + 1] = zip_high(v[i], v[i + kCount / 2]);
+  }
+#pragma GCC unroll 16
+  for (size_t i = 0; i < kCount; ++i) v[i] = zipped[i];
+}
+
+// Transposes the matrix of kRows rows that the vectors hold row after row; by default each vector is a row. Eight
+// u8x16 with kRows = 16 hold two 8-byte rows each and become the eight columns; kRows = 8 turns them back.
+template <size_t kRows = 0, class V, size_t kCount>
+VORLEX_INLINE void transpose(V (&v)[kCount]) {
+#pragma GCC unroll 4
+  for (size_t rows = kRows == 0 ? kCount : kRows; rows > 1; rows /= 2) zip_round(v);
+}
+
+}  // namespace VORLEX_SIMD_WIDTH
+}  // namespace vorlex::simd

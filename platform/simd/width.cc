@@ -1,0 +1,11 @@
+#include "platform/simd/width.h"
+
+// The C library has asked the processor already, so the answer needs no state and no constructor here.
+#if VORLEX_WIDE_KERNELS && __has_include(<sys/platform/x86.h>)
+#define _Bool bool  // NOLINT(bugprone-reserved-identifier): the header is written for C.
+#include <sys/platform/x86.h>
+
+bool vorlex::simd::has_wide_vectors() { return CPU_FEATURE_ACTIVE(AVX2); }
+#else
+bool vorlex::simd::has_wide_vectors() { return false; }
+#endif

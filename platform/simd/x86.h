@@ -1,0 +1,325 @@
+// The vector operations on x86-64: SSE4.1, and AVX2 in the wide build. simd.h says what each one does.
+#pragma once
+
+#ifdef VORLEX_SIMD_WIDE_BUILD
+#include <immintrin.h>
+#define VORLEX_IF_WIDE(...) __VA_ARGS__
+#else
+#include <smmintrin.h>
+#define VORLEX_IF_WIDE(...)
+#endif
+
+#include <array>
+
+#include "platform/simd/vector.h"
+
+namespace vorlex::simd {
+inline namespace VORLEX_SIMD_WIDTH {
+
+template <class V>
+VORLEX_INLINE V load(const void* from) {
+  V v;
+  std::memcpy(&v, from, sizeof v);
+  return v;
+}
+
+template <class V>
+VORLEX_INLINE void store(void* to, V v) {
+  std::memcpy(to, &v, sizeof v);
+}
+
+// Defines `name` from lanes of type In to lanes of type Out as one instruction, at each width.
+#define VORLEX_OP_AT(bytes, name, Out, In, intrinsic)                               \
+  VORLEX_INLINE Vector<Out, bytes> name(Vector<In, bytes> a, Vector<In, bytes> b) { \
+    return as<Out>(intrinsic(as<long long>(a), as<long long>(b)));                  \
+  }
+#define VORLEX_OP(name, Out, In, instruction)        \
+  VORLEX_OP_AT(16, name, Out, In, _mm_##instruction) \
+  VORLEX_IF_WIDE(VORLEX_OP_AT(32, name, Out, In, _mm256_##instruction))
+#define VORLEX_LANE_OP(name, T, instruction) VORLEX_OP(name, T, T, instruction)
+
+VORLEX_LANE_OP(add_sat, uint8_t, adds_epu8)
+VORLEX_LANE_OP(add_sat, int8_t, adds_epi8)
+VORLEX_LANE_OP(add_sat, uint16_t, adds_epu16)
+VORLEX_LANE_OP(add_sat, int16_t, adds_epi16)
+VORLEX_LANE_OP(sub_sat, uint8_t, subs_epu8)
+VORLEX_LANE_OP(sub_sat, int8_t, subs_epi8)
+VORLEX_LANE_OP(sub_sat, uint16_t, subs_epu16)
+VORLEX_LANE_OP(sub_sat, int16_t, subs_epi16)
+VORLEX_LANE_OP(min, uint8_t, min_epu8)
+VORLEX_LANE_OP(min, int8_t, min_epi8)
+VORLEX_LANE_OP(min, uint16_t, min_epu16)
+VORLEX_LANE_OP(min, int16_t, min_epi16)
+VORLEX_LANE_OP(min, int32_t, min_epi32)
+VORLEX_LANE_OP(max, uint8_t, max_epu8)
+VORLEX_LANE_OP(max, int8_t, max_epi8)
+VORLEX_LANE_OP(max, uint16_t, max_epu16)
+VORLEX_LANE_OP(max, int16_t, max_epi16)
+VORLEX_LANE_OP(max, int32_t, max_epi32)
+VORLEX_LANE_OP(avg_round, uint8_t, avg_epu8)
+VORLEX_LANE_OP(avg_round, uint16_t, avg_epu16)
+VORLEX_LANE_OP(mul_high, int16_t, mulhi_epi16)
+VORLEX_LANE_OP(mul_high_round, int16_t, mulhrs_epi16)
+VORLEX_LANE_OP(lookup, uint8_t, shuffle_epi8)
+
+namespace x86 {
+
+VORLEX_LANE_OP(apply_sign, int16_t, sign_epi16)
+VORLEX_LANE_OP(apply_sign, int32_t, sign_epi32)
+VORLEX_LANE_OP(unpack_low, uint8_t, unpacklo_epi8)
+VORLEX_LANE_OP(unpack_low, uint16_t, unpacklo_epi16)
+VORLEX_LANE_OP(unpack_low, uint32_t, unpacklo_epi32)
+VORLEX_LANE_OP(unpack_low, uint64_t, unpacklo_epi64)
+VORLEX_LANE_OP(unpack_high, uint8_t, unpackhi_epi8)
+VORLEX_LANE_OP(unpack_high, uint16_t, unpackhi_epi16)
+VORLEX_LANE_OP(unpack_high, uint32_t, unpackhi_epi32)
+VORLEX_LANE_OP(unpack_high, uint64_t, unpackhi_epi64)
+VORLEX_OP(pack_unsigned, uint8_t, int16_t, packus_epi16)
+VORLEX_OP(pack_unsigned, uint16_t, int32_t, packus_epi32)
+VORLEX_OP(pack_signed, int8_t, int16_t, packs_epi16)
+VORLEX_OP(pack_signed, int16_t, int32_t, packs_epi32)
+VORLEX_OP(multiply_pairs, uint16_t, uint8_t, maddubs_epi16)
+VORLEX_OP(multiply_pairs, int32_t, int16_t, madd_epi16)
+
+template <class V>
+VORLEX_INLINE auto as_unsigned(V v) {
+  return as<std::make_unsigned_t<Lane<V>>>(v);
+}
+
+// The signed type of twice the size of V's lanes.
+template <class V>
+using Wider = std::conditional_t<sizeof(Lane<V>) == 1, int16_t, int32_t>;
+
+// Rearranges each 128-bit half: byte i comes from byte Rule(i), or is zero where that lies outside 0 to 15.
+template <auto Rule, class V>
+VORLEX_INLINE V permute(V v) {
+  static constexpr auto kIndexes = [] {
+    std::array<uint8_t, sizeof(V)> indexes{};
+    for (size_t i = 0; i < sizeof(V); ++i) {
+      const int from = Rule(static_cast<int>(i % 16));
+      indexes[i] = from >= 0 && from < 16 ? from : 0x80;
+    }
+    return indexes;
+  }();
+  return lookup(v, load<V>(kIndexes.data()));
+}
+
+// Rules for permute(). Gathering takes a block of interleaved bytes to one plane's vector; scattering goes back.
+template <int kPlane, int kBlock>
+constexpr int gather3(int i) {
+  return 3 * i + kPlane - 16 * kBlock;
+}
+
+template <int kPlane, int kBlock>
+constexpr int scatter3(int i) {
+  return (16 * kBlock + i) % 3 == kPlane ? (16 * kBlock + i) / 3 : -1;
+}
+
+constexpr int gather4(int i) { return i % 4 * 4 + i / 4; }
+
+template <int kPattern, class V>
+VORLEX_INLINE V unzip_words(V a, V b) {
+  if constexpr (sizeof(V) == 16) return as<Lane<V>>(_mm_shuffle_ps(as<float>(a), as<float>(b), kPattern));
+  VORLEX_IF_WIDE(else return as<Lane<V>>(_mm256_shuffle_ps(as<float>(a), as<float>(b), kPattern));)
+}
+
+// Block `index` of a run of kCount 16-byte blocks; the upper half of a wide vector belongs to the following run.
+template <int kCount, class V>
+VORLEX_INLINE V load_block(const uint8_t* run, int index) {
+  const uint8_t* from = run + 16 * index;
+  if constexpr (sizeof(V) == 16) return load<V>(from);
+  VORLEX_IF_WIDE(else return as<uint8_t>(_mm256_set_m128i(load<__m128i>(from + 16 * kCount), load<__m128i>(from)));)
+}
+
+template <class V, size_t kCount>
+VORLEX_INLINE void store_blocks(uint8_t* run, const V (&blocks)[kCount]) {
+#pragma GCC unroll 4
+  for (size_t i = 0; i < kCount; ++i) {
+    if constexpr (sizeof(V) == 16) store(run + 16 * i, blocks[i]);
+#ifdef VORLEX_SIMD_WIDE_BUILD
+    if constexpr (sizeof(V) == 32) {
+      const __m256i first = as<long long>(blocks[2 * i % kCount]);
+      const __m256i second = as<long long>(blocks[(2 * i + 1) % kCount]);
+      store(run + 32 * i, 2 * i >= kCount      ? _mm256_permute2x128_si256(first, second, 0x31)
+                          : 2 * i + 1 < kCount ? _mm256_permute2x128_si256(first, second, 0x20)
+                                               : _mm256_permute2x128_si256(first, second, 0x30));
+    }
+#endif
+  }
+}
+
+}  // namespace x86
+
+template <class V>
+VORLEX_INLINE V abs(V a) {
+  return x86::apply_sign(a, a);
+}
+
+template <class V>
+VORLEX_INLINE V abs_diff(V a, V b) {
+  return sub_sat(a, b) | sub_sat(b, a);
+}
+
+template <class V>
+VORLEX_INLINE V avg_floor(V a, V b) {
+  return avg_round(a, b) - ((a ^ b) & 1);
+}
+
+template <int kShift, class V>
+VORLEX_INLINE V shift_right_round(V a) {
+  if constexpr (sizeof(Lane<V>) == 2) return mul_high_round(a, splat<V>(1 << (15 - kShift)));
+  return (a + (1 << (kShift - 1))) >> kShift;
+}
+
+template <class V>
+VORLEX_INLINE V zip_low(V a, V b) {
+  return as<Lane<V>>(x86::unpack_low(x86::as_unsigned(a), x86::as_unsigned(b)));
+}
+
+template <class V>
+VORLEX_INLINE V zip_high(V a, V b) {
+  return as<Lane<V>>(x86::unpack_high(x86::as_unsigned(a), x86::as_unsigned(b)));
+}
+
+template <class V>
+VORLEX_INLINE Like<int32_t, V> dot_low(V a, int16_t j, V b, int16_t k) {
+  return x86::multiply_pairs(zip_low(a, b), zip_low(splat<V>(j), splat<V>(k)));
+}
+
+template <class V>
+VORLEX_INLINE Like<int32_t, V> dot_high(V a, int16_t j, V b, int16_t k) {
+  return x86::multiply_pairs(zip_high(a, b), zip_low(splat<V>(j), splat<V>(k)));
+}
+
+template <class V>
+VORLEX_INLINE Like<uint16_t, V> add_pairs(V a) {
+  return x86::multiply_pairs(a, splat<V>(1));
+}
+
+VORLEX_INLINE int sum(u8x16 a) {
+  const i32x4 halves = as<int32_t>(_mm_sad_epu8(as<long long>(a), _mm_setzero_si128()));
+  return halves[0] + halves[2];
+}
+
+template <class V>
+VORLEX_INLINE bool any(V a) {
+  if constexpr (sizeof(V) == 16) return _mm_testz_si128(as<long long>(a), as<long long>(a)) == 0;
+  VORLEX_IF_WIDE(else return _mm256_testz_si256(as<long long>(a), as<long long>(a)) == 0;)
+}
+
+template <class V>
+VORLEX_INLINE auto widen_low(V a) {
+  if constexpr (std::is_signed_v<Lane<V>>) return as<x86::Wider<V>>(zip_low(a, a)) >> (8 * sizeof(Lane<V>));
+  return as<x86::Wider<V>>(zip_low(a, V{}));
+}
+
+template <class V>
+VORLEX_INLINE auto widen_high(V a) {
+  if constexpr (std::is_signed_v<Lane<V>>) return as<x86::Wider<V>>(zip_high(a, a)) >> (8 * sizeof(Lane<V>));
+  return as<x86::Wider<V>>(zip_high(a, V{}));
+}
+
+template <class T, int kShift = 0, class V>
+VORLEX_INLINE Like<T, V> narrow_sat(V a, V b) {
+  if constexpr (std::is_signed_v<T>) {
+    return x86::pack_signed(a >> kShift, b >> kShift);
+  } else {
+    return x86::pack_unsigned(a >> kShift, b >> kShift);
+  }
+}
+
+template <class V>
+VORLEX_INLINE V unzip_even(V a, V b) {
+  if constexpr (sizeof(Lane<V>) == 4) {
+    return x86::unzip_words<0x88>(a, b);
+  } else {
+    using Pair = x86::Wider<V>;
+    constexpr Pair kLow = (1 << 8 * sizeof(Lane<V>)) - 1;
+    return as<Lane<V>>(x86::pack_unsigned(as<Pair>(a) & kLow, as<Pair>(b) & kLow));
+  }
+}
+
+template <class V>
+VORLEX_INLINE V unzip_odd(V a, V b) {
+  if constexpr (sizeof(Lane<V>) == 4) {
+    return x86::unzip_words<0xDD>(a, b);
+  } else {
+    using Pair = x86::Wider<V>;
+    constexpr int kShift = 8 * sizeof(Lane<V>);
+    return as<Lane<V>>(x86::pack_signed(as<Pair>(a) >> kShift, as<Pair>(b) >> kShift));
+  }
+}
+
+template <int kCount, class V>
+VORLEX_INLINE V slide(V a, V b) {
+  return as<Lane<V>>(_mm_alignr_epi8(as<long long>(b), as<long long>(a), kCount * sizeof(Lane<V>)));
+}
+
+template <class V = u8x16>
+VORLEX_INLINE V load_half(const void* from) {
+  uint64_t half;
+  std::memcpy(&half, from, sizeof half);
+  return as<Lane<V>>(u64x2{half, 0});
+}
+
+template <class V>
+VORLEX_INLINE void store_half(void* to, V v) {
+  const uint64_t half = as<uint64_t>(v)[0];
+  std::memcpy(to, &half, sizeof half);
+}
+
+template <class V = i16x8>
+VORLEX_INLINE V load_widen(const uint8_t* from) {
+  if constexpr (sizeof(V) == 16) return as<Lane<V>>(_mm_cvtepu8_epi16(as<long long>(load_half(from))));
+  VORLEX_IF_WIDE(else return as<Lane<V>>(_mm256_cvtepu8_epi16(load<__m128i>(from)));)
+}
+
+template <int kCount, class V = u8x16>
+VORLEX_INLINE std::array<V, kCount> load_planes(const uint8_t* from) {
+  using x86::gather3, x86::gather4, x86::permute;
+  const V a = x86::load_block<kCount, V>(from, 0);
+  const V b = x86::load_block<kCount, V>(from, 1);
+  if constexpr (kCount == 2) {
+    return {unzip_even(a, b), unzip_odd(a, b)};
+  } else if constexpr (kCount == 3) {
+    const V c = x86::load_block<kCount, V>(from, 2);
+    return {permute<gather3<0, 0>>(a) | permute<gather3<0, 1>>(b) | permute<gather3<0, 2>>(c),
+            permute<gather3<1, 0>>(a) | permute<gather3<1, 1>>(b) | permute<gather3<1, 2>>(c),
+            permute<gather3<2, 0>>(a) | permute<gather3<2, 1>>(b) | permute<gather3<2, 2>>(c)};
+  } else {
+    const auto p = as<uint32_t>(permute<gather4>(a));
+    const auto q = as<uint32_t>(permute<gather4>(b));
+    const auto r = as<uint32_t>(permute<gather4>(x86::load_block<kCount, V>(from, 2)));
+    const auto s = as<uint32_t>(permute<gather4>(x86::load_block<kCount, V>(from, 3)));
+    return {as<uint8_t>(zip_low(zip_low(p, r), zip_low(q, s))), as<uint8_t>(zip_high(zip_low(p, r), zip_low(q, s))),
+            as<uint8_t>(zip_low(zip_high(p, r), zip_high(q, s))),
+            as<uint8_t>(zip_high(zip_high(p, r), zip_high(q, s)))};
+  }
+}
+
+template <class V>
+VORLEX_INLINE void store_interleaved(uint8_t* to, V a, V b) {
+  x86::store_blocks(to, {zip_low(a, b), zip_high(a, b)});
+}
+
+template <class V>
+VORLEX_INLINE void store_interleaved(uint8_t* to, V a, V b, V c) {
+  using x86::permute, x86::scatter3;
+  x86::store_blocks(to, {permute<scatter3<0, 0>>(a) | permute<scatter3<1, 0>>(b) | permute<scatter3<2, 0>>(c),
+                         permute<scatter3<0, 1>>(a) | permute<scatter3<1, 1>>(b) | permute<scatter3<2, 1>>(c),
+                         permute<scatter3<0, 2>>(a) | permute<scatter3<1, 2>>(b) | permute<scatter3<2, 2>>(c)});
+}
+
+template <class V>
+VORLEX_INLINE void store_interleaved(uint8_t* to, V a, V b, V c, V d) {
+  x86::store_blocks(to, {zip_low(zip_low(a, c), zip_low(b, d)), zip_high(zip_low(a, c), zip_low(b, d)),
+                         zip_low(zip_high(a, c), zip_high(b, d)), zip_high(zip_high(a, c), zip_high(b, d))});
+}
+
+#undef VORLEX_LANE_OP
+#undef VORLEX_OP
+#undef VORLEX_OP_AT
+#undef VORLEX_IF_WIDE
+
+}  // namespace VORLEX_SIMD_WIDTH
+}  // namespace vorlex::simd
