@@ -1,0 +1,68 @@
+// YUV to RGB in BT.601 limited range, exact in 16-bit lanes.
+//
+// Each component is a luma term plus a chroma term, shifted and clamped. A sum that leaves the lane saturates, which is
+// harmless: it lies beyond the clamp as well.
+#pragma once
+
+#include "imgproc/csc/kernels/rgb_pixel.h"
+
+namespace vorlex::csc {
+inline namespace VORLEX_SIMD_WIDTH {
+
+using Terms = simd::Native<int16_t>;
+
+struct ChromaTerms {
+  Terms r, g, b;
+};
+
+// With Y, U and V less 16, 128 and 128:
+//   R = (298 Y + 409 V + 128) >> 8,  G = (298 Y - 100 U - 208 V + 128) >> 8,  B = (298 Y + 516 U + 128) >> 8.
+// Halving a sum loses nothing while at most one of its terms is odd, so R and G are halved once and B twice.
+struct Bt601 {
+  static constexpr int kShift = 7;
+  static constexpr int kBlueShift = 6;
+  static constexpr int16_t kBias = 4096;  // Moved from the luma term to the chroma terms, so that each fits.
+
+  static VORLEX_INLINE Terms luma(Terms y) { return y * 149 - (149 * 16 - 64 + kBias); }
+  static VORLEX_INLINE ChromaTerms chroma(Terms u, Terms v) {
+    return {v * 204 + (v >> 1) + kBias, kBias - u * 50 - v * 104, u * 129 + kBias / 2};
+  }
+};
+
+// The same with 6-bit factors.
+struct Bt601Coarse {
+  static constexpr int kShift = 6;
+  static constexpr int kBlueShift = 6;
+
+  static VORLEX_INLINE Terms luma(Terms y) { return y * 75 - (75 * 16 - 32); }
+  static VORLEX_INLINE ChromaTerms chroma(Terms u, Terms v) { return {v * 102, u * -25 - v * 52, u * 129}; }
+};
+
+// The chroma terms of a block of pixels, in the order that widen_low and widen_high give.
+struct BlockChroma {
+  ChromaTerms low, high;
+};
+
+// From one U and one V, 0 to 255, for each two pixels.
+template <class Matrix>
+VORLEX_INLINE BlockChroma chroma_for_pairs(Terms u, Terms v) {
+  const auto [r, g, b] = Matrix::chroma(u - 128, v - 128);
+  return {{simd::zip_low(r, r), simd::zip_low(g, g), simd::zip_low(b, b)},
+          {simd::zip_high(r, r), simd::zip_high(g, g), simd::zip_high(b, b)}};
+}
+
+template <class Matrix>
+VORLEX_INLINE Rgb to_rgb(Samples luma, const BlockChroma& chroma) {
+  using simd::add_sat, simd::narrow_sat;
+  constexpr int kShift = Matrix::kShift;
+  constexpr int kBlueShift = Matrix::kBlueShift;
+  const Terms low = Matrix::luma(simd::widen_low(luma));
+  const Terms high = Matrix::luma(simd::widen_high(luma));
+  return {narrow_sat<uint8_t, kShift>(add_sat(low, chroma.low.r), add_sat(high, chroma.high.r)),
+          narrow_sat<uint8_t, kShift>(add_sat(low, chroma.low.g), add_sat(high, chroma.high.g)),
+          narrow_sat<uint8_t, kBlueShift>(add_sat(low >> (kShift - kBlueShift), chroma.low.b),
+                                          add_sat(high >> (kShift - kBlueShift), chroma.high.b))};
+}
+
+}  // namespace VORLEX_SIMD_WIDTH
+}  // namespace vorlex::csc

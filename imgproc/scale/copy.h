@@ -1,0 +1,17 @@
+#pragma once
+
+#include "common/plane.h"
+#include "vorlex/qimgp.h"
+#include "vorlex/qimgp_scale.h"
+
+namespace vorlex::scaling {
+
+// Copies `size.height` rows of `size.width` bytes.
+void copy_bytes(ConstPlane src, Plane dst, Size size);
+
+// Runs a one-plane kernel from a plane of `src`, at that plane's size, into a plane of `dst`.
+inline void run_on_plane(qimgp_plane_fn* kernel, const qimgp_img& src, int from, const qimgp_img& dst, int to) {
+  kernel(src.plane[from], src.width[from], src.height[from], src.stride[from], dst.stride[to], dst.plane[to]);
+}
+
+}  // namespace vorlex::scaling
