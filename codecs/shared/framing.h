@@ -1,0 +1,34 @@
+// Cutting the input into units.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common/bytes.h"
+
+namespace vorlex {
+
+// No unit of any format, with what leads it, is shorter.
+inline constexpr size_t kMinInputBytes = 5;
+
+inline constexpr size_t kLengthPrefixBytes = 4;
+inline constexpr size_t kStartCodeBytes = 3;
+
+// Move the next unit from the front of `input` into `unit`. They return VORLEX_ERR_NEED_DATA for fewer than
+// kMinInputBytes, and VORLEX_ERR_FORMAT for a length that is below 1 or runs past the input.
+[[nodiscard]] int32_t take_length_prefixed(Bytes& input, Bytes& unit);
+[[nodiscard]] int32_t take_ivf_frame(Bytes& input, Bytes& unit);
+
+// The offset of the first two zero bytes at or after `from`, or the size of the data.
+size_t find_zero_pair(Bytes data, size_t from = 0);
+
+// The offset of the first 00 00 01 at or after `from`, or the size of the data.
+size_t find_start_code(Bytes data, size_t from = 0);
+
+// The offset of the first emulation-prevention byte (the 03 of 00 00 03) at or after from + 2, or the size of the data.
+size_t find_emulation_prevention(Bytes data, size_t from = 0);
+
+// Copies a unit without its emulation-prevention bytes into `out`, which has room for all of it; returns the copy.
+Bytes remove_emulation_prevention(Bytes unit, uint8_t* out);
+
+}  // namespace vorlex

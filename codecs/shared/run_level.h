@@ -1,0 +1,62 @@
+// The (last, run, level) codes of transform coefficients: H.263, MPEG-4 Visual, the Windows Media family and VC-1.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "codecs/shared/prefix_code.h"
+
+namespace vorlex {
+
+// A symbol of a run-level code. The sign bit follows the code word and is no part of it.
+struct RunLevel {
+  // Like kNoSymbol it is negative, so that one test finds both.
+  static constexpr int kEscape = -2;
+
+  static constexpr int pack(int last, int run, int level) { return last << 16 | level << 8 | run; }
+
+  int symbol;
+
+  constexpr int run() const { return symbol & 255; }
+  constexpr int level() const { return symbol >> 8 & 255; }
+  constexpr bool last() const { return symbol >= 1 << 16; }
+};
+
+struct RunLevelSet {
+  static constexpr int kRootBits = 9;
+
+  PrefixCode code;
+
+  // What escapes add: the largest level that the set codes by [last][run], and the largest run by [last][level].
+  std::array<std::array<uint8_t, 64>, 2> max_level = {};
+  std::array<std::array<uint8_t, 64>, 2> max_run = {};
+
+  VORLEX_INLINE RunLevel read(BitReader& reader) const { return {PrefixCode{code.entries, kRootBits}.read(reader)}; }
+};
+
+template <const auto& kCodes>
+constexpr RunLevelSet make_run_level_set() {
+  RunLevelSet set = {make_prefix_code<kCodes, RunLevelSet::kRootBits>()};
+  for (const Code& code : kCodes) {
+    if (code.symbol == RunLevel::kEscape) continue;
+    const RunLevel value = {code.symbol};
+    uint8_t& level = set.max_level[value.last()][value.run()];
+    uint8_t& run = set.max_run[value.last()][value.level()];
+    level = std::max<int>(level, value.level());
+    run = std::max<int>(run, value.run());
+  }
+  return set;
+}
+
+// The eight coding sets, under the names of SMPTE 421M 11.8. The older Windows Media formats use the first six.
+extern const RunLevelSet kHighMotionIntra;
+extern const RunLevelSet kHighMotionInter;
+extern const RunLevelSet kLowMotionIntra;
+extern const RunLevelSet kLowMotionInter;
+extern const RunLevelSet kMidRateIntra;  // Also the intra TCOEF of ISO/IEC 14496-2, table B-16.
+extern const RunLevelSet kMidRateInter;  // Also TCOEF of ITU-T H.263, table 16.
+extern const RunLevelSet kHighRateIntra;
+extern const RunLevelSet kHighRateInter;
+
+}  // namespace vorlex
