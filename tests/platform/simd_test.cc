@@ -1,0 +1,197 @@
+// Holds each vector operation to its plain formula, at the width that this file is built for.
+#include "platform/simd/simd.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <random>
+
+namespace vorlex::simd {
+namespace {
+
+template <class T>
+int64_t saturate(int64_t value) {
+  return std::clamp<int64_t>(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+}
+
+// Half the lanes are extreme or small, where saturation and rounding go wrong.
+template <class V>
+V random_vector(std::mt19937& random) {
+  using T = Lane<V>;
+  const T special[] = {std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), 0, 1, T(-1), T(random() % 600)};
+  V v = {};
+  for (int i = 0; i < kLanes<V>; ++i) v[i] = random() % 2 != 0 ? special[random() % 6] : T(random());
+  return v;
+}
+
+// `operation` takes two vectors; `formula` takes the lanes of the same 128 bits of each, a's then b's, and the number
+// of a lane of the result.
+template <class V, class Operation, class Formula>
+void check_lanes(const char* name, Operation operation, Formula formula) {
+  constexpr int kIn = 16 / sizeof(Lane<V>);
+  std::mt19937 random(1);
+  for (int round = 0; round < 300; ++round) {
+    const V a = random_vector<V>(random);
+    const V b = random_vector<V>(random);
+    const auto result = operation(a, b);
+    using Out = Lane<decltype(result)>;
+    constexpr int kOut = 16 / sizeof(Out);
+    for (int i = 0; i < kLanes<decltype(result)>; ++i) {
+      int64_t in[2 * kIn];
+      for (int j = 0; j < 2 * kIn; ++j) in[j] = (j < kIn ? a : b)[i / kOut * kIn + j % kIn];
+      ASSERT_EQ(int64_t(result[i]), int64_t(Out(formula(in, i % kOut, kIn)))) << name << ", lane " << i;
+    }
+  }
+}
+
+// In a formula `in` holds the lanes, `n` of each vector, and `i` is the result's lane; x and y are lane i of a and b.
+#define CHECK_VECTOR(V, operation, formula)                                    \
+  check_lanes<V>(                                                              \
+      #V ": " #operation, [](V a, [[maybe_unused]] V b) { return operation; }, \
+      [](const int64_t* in, int i, int n) {                                    \
+        [[maybe_unused]] const int64_t x = in[i % n], y = in[n + i % n];       \
+        return formula;                                                        \
+      })
+#define CHECK(T, operation, formula) CHECK_VECTOR(Native<T>, operation, formula)
+
+template <class T>
+void check_saturation_and_order() {
+  CHECK(T, add_sat(a, b), saturate<T>(x + y));
+  CHECK(T, sub_sat(a, b), saturate<T>(x - y));
+  CHECK(T, min(a, b), std::min(x, y));
+  CHECK(T, max(a, b), std::max(x, y));
+  CHECK(T, select(a > 5, a, b), x > 5 ? x : y);
+  CHECK(T, widen_low(a), x);
+  CHECK(T, widen_high(a), in[n / 2 + i]);
+}
+
+TEST(Simd, Arithmetic) {
+  check_saturation_and_order<uint8_t>();
+  check_saturation_and_order<int8_t>();
+  check_saturation_and_order<uint16_t>();
+  check_saturation_and_order<int16_t>();
+  CHECK(int32_t, min(a, b), std::min(x, y));
+  CHECK(int32_t, max(a, b), std::max(x, y));
+  CHECK(int16_t, abs(a), std::abs(x));
+  CHECK(int32_t, abs(a), std::abs(x));
+  CHECK(uint8_t, abs_diff(a, b), std::abs(x - y));
+  CHECK(uint8_t, avg_round(a, b), (x + y + 1) >> 1);
+  CHECK(uint16_t, avg_round(a, b), (x + y + 1) >> 1);
+  CHECK(uint8_t, avg_floor(a, b), (x + y) >> 1);
+  CHECK(uint16_t, avg_floor(a, b), (x + y) >> 1);
+  CHECK(int16_t, shift_right_round<1>(a), (x + 1) >> 1);
+  CHECK(int16_t, shift_right_round<6>(a), (x + 32) >> 6);
+  CHECK(int32_t, shift_right_round<10>(a >> 1), ((x >> 1) + 512) >> 10);
+  CHECK(int16_t, mul_high(a, b | 1), (x * (y | 1)) >> 16);
+  CHECK(int16_t, mul_high_round(a, b | 1), (x * (y | 1) + 0x4000) >> 15);
+  CHECK(int16_t, dot_low(a, 2841, b, -565), x * 2841 - y * 565);
+  CHECK(int16_t, dot_high(a, -32768, b, 7), in[n / 2 + i] * -32768 + in[n + n / 2 + i] * 7);
+  CHECK(uint8_t, add_pairs(a), in[2 * i] + in[2 * i + 1]);
+  CHECK_VECTOR(u8x16, splat<i32x4>(sum(a)), std::accumulate(in, in + n, 0));
+}
+
+TEST(Simd, Narrowing) {
+  CHECK(int16_t, narrow_sat<uint8_t>(a, b), saturate<uint8_t>(in[i]));
+  CHECK(int16_t, narrow_sat<int8_t>(a, b), saturate<int8_t>(in[i]));
+  CHECK(int32_t, narrow_sat<uint16_t>(a, b), saturate<uint16_t>(in[i]));
+  CHECK(int32_t, narrow_sat<int16_t>(a, b), saturate<int16_t>(in[i]));
+  CHECK(int16_t, (narrow_sat<uint8_t, 6>(a, b)), saturate<uint8_t>(in[i] >> 6));
+  CHECK(int16_t, (narrow_sat<int8_t, 3>(a, b)), saturate<int8_t>(in[i] >> 3));
+  CHECK(int32_t, (narrow_sat<uint16_t, 8>(a, b)), saturate<uint16_t>(in[i] >> 8));
+  CHECK(int32_t, (narrow_sat<int16_t, 11>(a, b)), saturate<int16_t>(in[i] >> 11));
+  CHECK(int32_t, (narrow_sat<int16_t, 20>(a, b)), saturate<int16_t>(in[i] >> 20));
+}
+
+template <class T>
+void check_moves() {
+  CHECK(T, zip_low(a, b), in[i % 2 * n + i / 2]);
+  CHECK(T, zip_high(a, b), in[i % 2 * n + n / 2 + i / 2]);
+  CHECK_VECTOR(Vector<T>, slide<1>(a, b), in[i + 1]);
+  if constexpr (sizeof(T) < 8) {
+    CHECK(T, unzip_even(a, b), in[2 * i]);
+    CHECK(T, unzip_odd(a, b), in[2 * i + 1]);
+  }
+}
+
+TEST(Simd, MovingLanes) {
+  check_moves<uint8_t>();
+  check_moves<int16_t>();
+  check_moves<uint32_t>();
+  check_moves<uint64_t>();
+  CHECK(uint8_t, lookup(a, b & 0x8F), y >= 128 ? 0 : in[y & 15]);
+}
+
+TEST(Simd, AnyFindsEachLane) {
+  EXPECT_FALSE(any(Native<uint8_t>{}));
+  for (int i = 0; i < kLanes<Native<uint8_t>>; ++i) {
+    Native<uint8_t> v = {};
+    v[i] = 1 << i % 8;
+    EXPECT_TRUE(any(v)) << i;
+  }
+}
+
+template <class V, size_t kCount, size_t kRows>
+void check_transposition() {
+  constexpr size_t kSize = kCount * kLanes<V>;
+  V v[kCount] = {};
+  for (size_t i = 0; i < kSize; ++i) v[i / kLanes<V>][i % kLanes<V>] = i;
+  transpose<kRows>(v);
+  for (size_t i = 0; i < kSize; ++i) {
+    ASSERT_EQ(size_t(v[i / kLanes<V>][i % kLanes<V>]), i % kRows * (kSize / kRows) + i / kRows)
+        << kCount << " " << kRows;
+  }
+}
+
+TEST(Simd, Transposes) {
+  check_transposition<i32x4, 4, 4>();
+  check_transposition<i16x8, 2, 4>();
+  check_transposition<i16x8, 8, 8>();
+  check_transposition<u8x16, 8, 16>();
+  check_transposition<u8x16, 8, 8>();
+  check_transposition<u8x16, 16, 16>();
+}
+
+using Memory = std::array<uint8_t, 4 * sizeof(Native<uint8_t>) + 2>;
+
+Memory counting() {
+  Memory memory;
+  std::iota(memory.begin(), memory.end(), 0);
+  return memory;
+}
+
+template <int kCount>
+void check_interleaving() {
+  using V = Native<uint8_t>;
+  const auto planes = load_planes<kCount, V>(counting().data() + 1);
+  Memory expected = {};
+  for (int i = 0; i < kCount * kLanes<V>; ++i) {
+    ASSERT_EQ(planes[i % kCount][i / kCount], i + 1) << kCount;
+    expected[i + 1] = i + 1;
+  }
+  Memory written = {};
+  std::apply([&](auto... plane) { store_interleaved(written.data() + 1, plane...); }, planes);
+  EXPECT_EQ(written, expected) << kCount;
+}
+
+TEST(Simd, LoadsAndStores) {
+  check_interleaving<2>();
+  check_interleaving<3>();
+  check_interleaving<4>();
+
+  const Memory source = counting();
+  const auto widened = load_widen<Native<int16_t>>(&source[3]);
+  for (int i = 0; i < kLanes<Native<int16_t>>; ++i) EXPECT_EQ(widened[i], 3 + i);
+  EXPECT_FALSE(any(load_half(&source[1]) != u8x16{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_FALSE(any(load_quarter(&source[1]) != u8x16{1, 2, 3, 4}));
+
+  const u8x16 halves = load_halves(&source[1], &source[21]);
+  Memory written = {};
+  store_halves(&written[10], &written[1], halves);
+  store_quarter<3>(&written[19], halves);
+  EXPECT_EQ(written, (Memory{0, 21, 22, 23, 24, 25, 26, 27, 28, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 25, 26, 27, 28}));
+}
+
+}  // namespace
+}  // namespace vorlex::simd

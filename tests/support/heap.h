@@ -1,0 +1,28 @@
+// The heap under test. It fills every new block, so that a pixel from uninitialised memory shows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vorlex::test {
+
+// Watches and steers the calling thread's allocations while it lives.
+struct HeapWatch {
+  HeapWatch();
+  HeapWatch(const HeapWatch&) = delete;
+  ~HeapWatch();
+
+  // Makes the nth allocation from now, counted from 1, fail.
+  void fail_allocation(int nth) { failing = allocations + nth; }
+  bool has_failed() const { return failing != 0 && allocations >= failing; }
+
+  int failing = 0;
+  size_t limit = SIZE_MAX;  // Larger blocks are refused.
+  uint8_t fill = 0xCD;
+
+  int allocations = 0;
+  ptrdiff_t live_bytes = 0;
+  ptrdiff_t peak_bytes = 0;
+};
+
+}  // namespace vorlex::test
