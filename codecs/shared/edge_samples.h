@@ -1,0 +1,142 @@
+// What every loop filter starts and ends with: the samples on both sides of a block edge, sixteen lines at a time.
+//
+// A line crosses the edge, and each line has a lane. Vector i holds sample i of every line, counted from the left or
+// from above, and the edge lies in the middle:
+//
+//   samples[0] [1] [2] [3] | [4] [5] [6] [7]
+//          p3  p2  p1  p0  | q0  q1  q2  q3
+//
+//   const EdgeLines<Edge::kVertical> lines(luma.at(x, y));    // or PairedEdgeLines<...> lines(cb.at(...), cr.at(...))
+//   simd::u8x16 samples[8];
+//   lines.load(samples);
+//   ...
+//   lines.store<4>(samples);                                  // p1 p0 q0 q1
+#pragma once
+
+#include <bit>
+#include <cstring>
+
+#include "common/plane.h"
+#include "platform/simd/simd.h"
+
+namespace vorlex {
+
+// The way the edge itself runs. The lines across a vertical edge are rows.
+enum class Edge : uint8_t { kHorizontal, kVertical };
+
+// Sixteen lines across an edge: all from one place or, with kPaired, eight from each of two. A place is the first
+// sample past the edge (q0) of its first line. The two places share a stride; to filter eight lines only, give the
+// same place twice.
+template <Edge kEdge, bool kPaired = false>
+class EdgeLines {
+ public:
+  explicit EdgeLines(Plane at) requires(!kPaired)
+      : first_(at.data), second_(kEdge == Edge::kVertical ? at.row(8) : at.data + 8), stride_(at.stride) {}
+
+  EdgeLines(Plane first, Plane second) requires(kPaired)
+      : first_(first.data), second_(second.data), stride_(first.stride) {}
+
+  // Loads an even number of samples of each line, up to 16. Across a vertical edge it reads 4, 8 or 16 of them.
+  template <size_t kCount>
+  VORLEX_INLINE void load(simd::u8x16 (&samples)[kCount]) const {
+    if constexpr (kEdge == Edge::kHorizontal) {
+#pragma GCC unroll 16
+      for (size_t i = 0; i < kCount; ++i) {
+        const ptrdiff_t offset = distance<kCount>(i) * stride_;
+        samples[i] =
+            kPaired ? simd::load_halves(first_ + offset, second_ + offset) : simd::load<simd::u8x16>(first_ + offset);
+      }
+    } else {
+      simd::u8x16 columns[std::bit_ceil(kCount < 4 ? 4 : kCount)];
+      load_columns(columns);
+      copy_middle(samples, columns);
+    }
+  }
+
+  // Stores the kChanged samples nearest the edge, at most 8. Across a vertical edge 6 are written as 8.
+  template <size_t kChanged, size_t kCount>
+  VORLEX_INLINE void store(const simd::u8x16 (&samples)[kCount]) const {
+    simd::u8x16 changed[kEdge == Edge::kVertical ? std::bit_ceil(kChanged) : kChanged];
+    copy_middle(changed, samples);
+    if constexpr (kEdge == Edge::kHorizontal) {
+#pragma GCC unroll 8
+      for (size_t i = 0; i < kChanged; ++i) {
+        const ptrdiff_t offset = distance<kChanged>(i) * stride_;
+        kPaired ? simd::store_halves(first_ + offset, second_ + offset, changed[i])
+                : simd::store(first_ + offset, changed[i]);
+      }
+    } else {
+      store_columns(changed);
+    }
+  }
+
+ private:
+  // How far past the edge sample i of kCount lies.
+  template <size_t kCount>
+  static constexpr ptrdiff_t distance(size_t i) {
+    static_assert(kCount % 2 == 0);
+    return static_cast<ptrdiff_t>(i) - ptrdiff_t{kCount / 2};
+  }
+
+  template <size_t kFew, size_t kMany>
+  static VORLEX_INLINE void copy_middle(simd::u8x16 (&to)[kFew], const simd::u8x16 (&from)[kMany]) {
+    static_assert(kFew <= kMany && kFew % 2 == 0);
+#pragma GCC unroll 16
+    for (size_t i = 0; i < kFew; ++i) to[i] = from[(kMany - kFew) / 2 + i];
+  }
+
+  // The first of the kCount samples of a row that crosses a vertical edge.
+  template <size_t kCount>
+  VORLEX_INLINE uint8_t* row(size_t line) const {
+    return (line < 8 ? first_ : second_) + static_cast<ptrdiff_t>(line % 8) * stride_ - kCount / 2;
+  }
+
+  VORLEX_INLINE uint32_t short_row(size_t line) const {
+    uint32_t word;
+    std::memcpy(&word, row<4>(line), sizeof word);
+    return word;
+  }
+
+  template <size_t kCount>
+  VORLEX_INLINE void load_columns(simd::u8x16 (&v)[kCount]) const {
+#pragma GCC unroll 16
+    for (size_t i = 0; i < kCount; ++i) {
+      if constexpr (kCount == 4) {
+        v[i] = simd::as<uint8_t>(
+            simd::u32x4{short_row(4 * i), short_row(4 * i + 1), short_row(4 * i + 2), short_row(4 * i + 3)});
+      } else if constexpr (kCount == 8) {
+        v[i] = simd::load_halves(row<8>(2 * i), row<8>(2 * i + 1));
+      } else {
+        v[i] = simd::load<simd::u8x16>(row<16>(i));
+      }
+    }
+    simd::transpose<16>(v);
+  }
+
+  template <size_t kCount>
+  VORLEX_INLINE void store_columns(simd::u8x16 (&v)[kCount]) const {
+    static_assert(kCount <= 8);
+    simd::transpose(v);
+    if constexpr (kCount == 8) {
+#pragma GCC unroll 8
+      for (size_t i = 0; i < 8; ++i) simd::store_halves(row<8>(2 * i), row<8>(2 * i + 1), v[i]);
+    } else {
+      using Row = std::conditional_t<kCount == 2, uint16_t, uint32_t>;
+      constexpr size_t kRowsPerVector = 16 / kCount;
+#pragma GCC unroll 16
+      for (size_t line = 0; line < 16; ++line) {
+        const Row samples = simd::as<Row>(v[line / kRowsPerVector])[line % kRowsPerVector];
+        std::memcpy(row<kCount>(line), &samples, sizeof samples);
+      }
+    }
+  }
+
+  uint8_t* first_;
+  uint8_t* second_;
+  ptrdiff_t stride_;
+};
+
+template <Edge kEdge>
+using PairedEdgeLines = EdgeLines<kEdge, true>;
+
+}  // namespace vorlex
