@@ -22,7 +22,7 @@ void* heap_allocate(size_t size) {
   if (watch != nullptr && (++watch->allocations == watch->failing || size > watch->limit)) return nullptr;
   void* block = std::malloc(std::max<size_t>(size, 1));
   if (block == nullptr) return nullptr;
-  std::memset(block, watch != nullptr ? watch->fill : 0xCD, size);
+  if (const auto fill = watch != nullptr ? watch->fill : test::HeapWatch::kDefaultFill) std::memset(block, *fill, size);
   if (watch != nullptr) {
     watch->live_bytes += static_cast<ptrdiff_t>(malloc_usable_size(block));
     watch->peak_bytes = std::max(watch->peak_bytes, watch->live_bytes);

@@ -3,11 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace vorlex::test {
 
 // Watches and steers the calling thread's allocations while it lives.
 struct HeapWatch {
+  static constexpr uint8_t kDefaultFill = 0xCD;
+
   HeapWatch();
   HeapWatch(const HeapWatch&) = delete;
   ~HeapWatch();
@@ -18,7 +21,7 @@ struct HeapWatch {
 
   int failing = 0;
   size_t limit = SIZE_MAX;  // Larger blocks are refused.
-  uint8_t fill = 0xCD;
+  std::optional<uint8_t> fill = kDefaultFill;
 
   int allocations = 0;
   ptrdiff_t live_bytes = 0;

@@ -1,0 +1,128 @@
+#include "bench/libavcodec.h"
+
+#include <libyuv.h>
+
+#include <algorithm>
+#include <memory>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include "codecs/shared/framing.h"
+
+namespace vorlex::bench {
+namespace {
+
+using test::Stream;
+using test::operator+;
+
+// A stream as a demultiplexer would hand it to libavcodec.
+struct Demultiplexed {
+  AVCodecID codec;
+  Stream packet;
+  Stream extradata = {};
+};
+
+Stream part(const Stream& stream, size_t from, size_t to = SIZE_MAX) {
+  return {stream.begin() + from, stream.begin() + std::min(to, stream.size())};
+}
+
+// Units that were led by lengths, each behind `lead` instead.
+Stream units_of(const test::Case& c, const Stream& lead) {
+  const Stream stream = c.stream();
+  if (c.stream_format == VORLEXD_SF_START_CODE) return stream;
+  Stream joined;
+  for (Bytes input = stream, unit; take_length_prefixed(input, unit) == VORLEX_OK;) {
+    joined = joined + lead + Stream(unit.begin(), unit.end());
+  }
+  return joined;
+}
+
+Demultiplexed realvideo(const Stream& stream) {
+  constexpr AVCodecID kVersions[] = {AV_CODEC_ID_RV10, AV_CODEC_ID_RV20, AV_CODEC_ID_RV30, AV_CODEC_ID_RV40};
+  const size_t frame = load_be<uint32_t>(stream.data());
+  const auto segments = static_cast<uint8_t>(load_be<uint32_t>(&stream[frame + 16]) - 1);
+  Stream packet = Stream{segments} + part(stream, frame + 20, frame + load_be<uint32_t>(&stream[frame]));
+  for (int word = 0; word < 2 * (segments + 1); ++word) std::reverse(&packet[1 + 4 * word], &packet[5 + 4 * word]);
+  return {kVersions[stream[10] - '1'], packet, part(stream, 26, frame)};
+}
+
+Demultiplexed vc1(const Stream& stream) {
+  constexpr uint8_t kFrameUnit = 0x0D;
+  if (find_start_code(stream) != 0) return {AV_CODEC_ID_WMV3, part(stream, 44), part(stream, 8, 12)};
+  size_t frame = 0;
+  while (stream.at(frame + kStartCodeBytes) != kFrameUnit) frame = find_start_code(stream, frame + 1);
+  return {AV_CODEC_ID_VC1, part(stream, frame), part(stream, 0, frame)};
+}
+
+Demultiplexed demultiplex(const test::Case& c) {
+  const Stream stream = c.stream();
+  switch (c.codec_id) {
+    case VORLEXD_CODEC_MPEG4: return {AV_CODEC_ID_MPEG4, stream};
+    case VORLEXD_CODEC_H263: return {AV_CODEC_ID_H263, units_of(c, {})};
+    case VORLEXD_CODEC_SORENSON: return {AV_CODEC_ID_FLV1, units_of(c, {})};
+    case VORLEXD_CODEC_H264: return {AV_CODEC_ID_H264, units_of(c, {0, 0, 1})};
+    case VORLEXD_CODEC_HEVC: return {AV_CODEC_ID_HEVC, units_of(c, {0, 0, 1})};
+    case VORLEXD_CODEC_MSMPEG4V3:
+    case VORLEXD_CODEC_MSMPEG4V3_ALT: return {AV_CODEC_ID_MSMPEG4V3, part(stream, 8)};
+    case VORLEXD_CODEC_WMV7: return {AV_CODEC_ID_WMV1, part(stream, 8)};
+    case VORLEXD_CODEC_WMV8: return {AV_CODEC_ID_WMV2, part(stream, 12), part(stream, 4, 8)};
+    case VORLEXD_CODEC_WMV9:
+    case VORLEXD_CODEC_VC1: return vc1(stream);
+    case VORLEXD_CODEC_VP8: return {AV_CODEC_ID_VP8, part(stream, sizeof(vorlexd_ivf_hdr))};
+    case VORLEXD_CODEC_VP9: return {AV_CODEC_ID_VP9, part(stream, sizeof(vorlexd_ivf_hdr))};
+    case VORLEXD_CODEC_AV1: return {AV_CODEC_ID_AV1, part(stream, sizeof(vorlexd_ivf_hdr))};
+    default: return realvideo(stream);
+  }
+}
+
+void scale_and_convert(const AVFrame& frame, Size size, uint8_t* rgba) {
+  const auto [width, height] = size;
+  const std::unique_ptr<uint8_t[]> scaled(new uint8_t[width * height * 3 / 2]);
+  uint8_t* y = scaled.get();
+  uint8_t* u = y + width * height;
+  uint8_t* v = u + width * height / 4;
+  libyuv::I420Scale(frame.data[0], frame.linesize[0], frame.data[1], frame.linesize[1], frame.data[2],
+                    frame.linesize[2], frame.width, frame.height, y, width, u, width / 2, v, width / 2, width, height,
+                    libyuv::kFilterBilinear);
+  libyuv::I420ToABGR(y, width, u, width / 2, v, width / 2, rgba, 4 * width, width, height);
+}
+
+bool make_thumbnail(const Demultiplexed& input, Size picture, Size thumbnail, uint8_t* rgba) {
+  const AVCodec* codec = avcodec_find_decoder(input.codec);
+  AVCodecContext* context = avcodec_alloc_context3(codec);
+  context->thread_count = 1;
+  context->width = picture.width;
+  context->height = picture.height;
+  if (!input.extradata.empty()) {
+    context->extradata = static_cast<uint8_t*>(av_mallocz(input.extradata.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+    context->extradata_size = static_cast<int>(input.extradata.size());
+    std::copy(input.extradata.begin(), input.extradata.end(), context->extradata);
+  }
+  AVPacket* packet = av_packet_alloc();
+  packet->data = const_cast<uint8_t*>(input.packet.data());
+  packet->size = static_cast<int>(input.packet.size());
+  AVFrame* frame = av_frame_alloc();
+
+  const bool decoded = avcodec_open2(context, codec, nullptr) == 0 && avcodec_send_packet(context, packet) == 0 &&
+                       avcodec_send_packet(context, nullptr) == 0 && avcodec_receive_frame(context, frame) == 0;
+  if (decoded) scale_and_convert(*frame, thumbnail, rgba);
+
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&context);
+  return decoded;
+}
+
+}  // namespace
+
+Job libavcodec_thumbnail(const test::Case& c, Size thumbnail) {
+  av_log_set_level(AV_LOG_QUIET);
+  return [input = demultiplex(c), picture = Size{c.width, c.height}, thumbnail,
+          rgba = Stream(4 * thumbnail.width * thumbnail.height)]() mutable {
+    return make_thumbnail(input, picture, thumbnail, rgba.data());
+  };
+}
+
+}  // namespace vorlex::bench
