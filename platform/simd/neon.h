@@ -149,6 +149,11 @@ VORLEX_INLINE Vector<T> narrow_sat(V a, V b) {
   }
 }
 
+template <int kShift>
+VORLEX_INLINE i16x8 narrow_wrap(i32x4 a, i32x4 b) {
+  return as<int16_t>(vcombine_s16(vshrn_n_s32(neon::raw(a), kShift), vshrn_n_s32(neon::raw(b), kShift)));
+}
+
 template <class V>
 VORLEX_INLINE V zip_low(V a, V b) {
   return neon::zip<0>(a, b);

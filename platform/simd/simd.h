@@ -16,6 +16,7 @@
 //   any(a)                           whether any bit is set
 //   widen_low, widen_high (a)        half the lanes at twice the size: u8 and i8 to i16, u16 and i16 to i32
 //   narrow_sat<T, n = 0>(a, b)       a >> n, then b >> n, clamped to T: i16 to u8 or i8, i32 to u16 or i16
+//   narrow_wrap<n>(a, b)             i32 to i16: the low 16 bits of a >> n, then of b >> n; n is 1 to 16
 //   zip_low, zip_high (a, b)         a0 b0 a1 b1 ... from the low or high halves; any lane size
 //   unzip_even, unzip_odd (a, b)     a0 a2 ... b0 b2 ... or a1 a3 ... b1 b3 ...; 8- to 32-bit lanes
 //   lookup(table, indexes)           u8: table[index] for an index below 16, and 0 for one of 128 or more

@@ -117,6 +117,12 @@ constexpr int scatter3(int i) {
 
 constexpr int gather4(int i) { return i % 4 * 4 + i / 4; }
 
+// Two bytes of each word, from byte kFirst on.
+template <int kFirst>
+constexpr int gather_middle(int i) {
+  return i / 2 * 4 + kFirst + i % 2;
+}
+
 template <int kPattern, class V>
 VORLEX_INLINE V unzip_words(V a, V b) {
   if constexpr (sizeof(V) == 16) return as<Lane<V>>(_mm_shuffle_ps(as<float>(a), as<float>(b), kPattern));
@@ -226,6 +232,13 @@ VORLEX_INLINE Like<T, V> narrow_sat(V a, V b) {
   } else {
     return x86::pack_unsigned(a >> kShift, b >> kShift);
   }
+}
+
+template <int kShift, class V>
+VORLEX_INLINE Like<int16_t, V> narrow_wrap(V a, V b) {
+  constexpr auto kRule = x86::gather_middle<kShift / 8>;
+  return as<int16_t>(zip_low(as<uint64_t>(x86::permute<kRule>(as<uint8_t>(a >> kShift % 8))),
+                             as<uint64_t>(x86::permute<kRule>(as<uint8_t>(b >> kShift % 8)))));
 }
 
 template <class V>

@@ -101,6 +101,8 @@ TEST(Simd, Narrowing) {
   CHECK(int16_t, (narrow_sat<int8_t, 3>(a, b)), saturate<int8_t>(in[i] >> 3));
   CHECK(int32_t, (narrow_sat<uint16_t, 8>(a, b)), saturate<uint16_t>(in[i] >> 8));
   CHECK(int32_t, (narrow_sat<int16_t, 11>(a, b)), saturate<int16_t>(in[i] >> 11));
+  CHECK(int32_t, narrow_wrap<8>(a, b), in[i] >> 8);
+  CHECK(int32_t, narrow_wrap<14>(a, b), in[i] >> 14);
   CHECK(int32_t, (narrow_sat<int16_t, 20>(a, b)), saturate<int16_t>(in[i] >> 20));
 }
 
