@@ -1,0 +1,104 @@
+// The block syntax that MS-MPEG4 v3, WMV7, WMV8 and VC-1 have in common.
+#pragma once
+
+#include <cstdint>
+
+#include "codecs/shared/run_level.h"
+#include "common/bit_reader.h"
+#include "platform/compiler.h"
+
+namespace vorlex::windows_media {
+
+// The coded block pattern (Y0 in bit 5, Cr in bit 0) from a symbol of kIntraPattern and the patterns of three
+// neighbouring macroblocks, of which a missing one is 0. SMPTE 421M 8.1.2.1.
+constexpr unsigned predict_pattern(unsigned symbol, unsigned left, unsigned above, unsigned above_left) {
+  const auto predict = [](unsigned beside, unsigned corner, unsigned over) {
+    return over ^ ((over ^ beside) & ~(over ^ corner));  // corner == over ? beside : over, in bit 0.
+  };
+  const unsigned y0 = (symbol >> 5 ^ predict(left >> 4, above_left >> 2, above >> 3)) & 1;
+  const unsigned y1 = (symbol >> 4 ^ predict(y0, above >> 3, above >> 2)) & 1;
+  const unsigned y2 = (symbol >> 3 ^ predict(left >> 2, left >> 4, y0)) & 1;
+  const unsigned y3 = (symbol >> 2 ^ predict(y2, y0, y1)) & 1;
+  return y0 << 5 | y1 << 4 | y2 << 3 | y3 << 2 | (symbol & 3);
+}
+
+// The code 0, 10, 11 for 0, 1, 2, by which coding sets are chosen.
+VORLEX_INLINE int read_selector(BitReader& reader) { return reader.read_flag() ? 1 + reader.read(1) : 0; }
+
+struct Coefficient {
+  int run = 0;
+  int level = 0;
+  bool last = false;
+};
+
+// The three escapes of a run-level code. The first fixed-length escape of a picture or slice also codes the sizes of
+// its fields, so each of those starts with a new object.
+class Escapes {
+ public:
+  // A run that leaves any block.
+  static constexpr int kInvalidRun = 64;
+
+  Escapes() = default;
+  static constexpr Escapes of_msmpeg4() { return Escapes(Form::kMsMpeg4); }
+  static constexpr Escapes of_wmv(int quantiser) { return Escapes(quantiser < 8 ? Form::kWmvFine : Form::kCoarse); }
+  static constexpr Escapes of_vc1(int quantiser, bool quantiser_varies) {
+    return Escapes(quantiser < 8 || quantiser_varies ? Form::kVc1Fine : Form::kCoarse);
+  }
+
+  // Reads what follows the escape code. An escape within an escape, or bits that are no code, give kInvalidRun.
+  Coefficient read(BitReader& reader, const RunLevelSet& set);
+
+ private:
+  // MS-MPEG4 has constant sizes; the others differ in how they code the size of the level.
+  enum class Form : uint8_t { kMsMpeg4, kWmvFine, kVc1Fine, kCoarse };
+
+  explicit constexpr Escapes(Form form) : form_(form) {}
+
+  Coefficient read_fixed_length(BitReader& reader);
+  int read_level_size(BitReader& reader) const;
+
+  Form form_ = Form::kMsMpeg4;
+  int level_bits_ = 0;  // 0 until the sizes are read.
+  int run_bits_ = 0;
+};
+
+// Reads the AC coefficients of a coded intra block, and calls store(scan position, level) for each. Only a
+// fixed-length escape can give a level of 0. It fails on bits that are no code and on a position past 63.
+template <class Store>
+[[nodiscard]] VORLEX_INLINE bool read_coefficients(BitReader& source, const RunLevelSet& set, Escapes& escapes,
+                                                   Store store) {
+  constexpr int kLastPosition = 63;
+  constexpr int kCodesPerRefill = 2;
+  static_assert(kCodesPerRefill * (RunLevelSet::kRootBits + 1) <= BitReader::kReadyBits);
+
+  const PrefixCode code = {set.code.entries, RunLevelSet::kRootBits};
+  BitReader reader = source;
+  for (int position = 0;;) {
+    reader.refill();
+#pragma GCC unroll 2
+    for (int i = 0; i < kCodesPerRefill; ++i) {
+      const RunLevel value = {code.read_ready(reader)};
+      Coefficient coefficient;
+      if (value.symbol >= 0) [[likely]] {
+        const int sign = -static_cast<int>(reader.read_ready(1));
+        coefficient = {value.run(), (value.level() ^ sign) - sign, value.last()};
+      } else {
+        if (value.symbol != RunLevel::kEscape) return false;
+        source = reader;  // The local's address is never taken, so that it stays in registers.
+        coefficient = escapes.read(source, set);
+        reader = source;
+        reader.refill();
+      }
+      position += coefficient.run + 1;
+      if (position > kLastPosition) [[unlikely]]
+        return false;
+      store(position, coefficient.level);
+      if (coefficient.last) {
+        source = reader;
+        return true;
+      }
+    }
+  }
+}
+
+}  // namespace vorlex::windows_media
