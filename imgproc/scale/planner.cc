@@ -1,86 +1,77 @@
 // Chooses the passes that scale one plane.
-#include <type_traits>
+#include "imgproc/scale/planner.h"
 
-#include "imgproc/scale/kernels/enlarge.h"
-#include "imgproc/scale/kernels/reduce.h"
-#include "imgproc/scale/resize.h"
+#include "imgproc/scale/kernels/passes.h"
 #include "vorlex/qimgp_scale.h"
 
 namespace vorlex::scaling {
 namespace {
 
-struct Job {
-  ConstPlane src;
-  Size from;
-  Plane dst;
-  Size to;
-  uint8_t* scratch;
-  bool linear;
-};
+bool shrinks_both_ways(Size from, Size to) { return to.width < from.width && to.height < from.height; }
 
-template <class Layout>
-void reduce_both_ways(const Job& job) {
-  const Ratio columns = Ratio::of(job.from.width, job.to.width);
-  const Ratio rows = Ratio::of(job.from.height, job.to.height);
-  const bool whole = columns.rest == 0 && rows.rest == 0;
-  reduce<Layout>(job.src, job.dst, {columns, whole}, {rows, whole});
+}  // namespace
+
+int64_t scratch_size(Layout layout, Size from, Size to) {
+  if (from.empty() || to.empty() || layout.samples == Samples::kWords) return 0;
+  if (shrinks_both_ways(from, to) || from.width == to.width || from.height == to.height) return 0;
+  return std::min<int64_t>(int64_t{to.width} * from.height, INT32_MAX) * layout.pixel_bytes;
 }
 
-template <class Layout>
-int32_t resize_plane(const Job& job) {
-  const auto [src, from, dst, to, scratch, linear] = job;
+int32_t resize_plane(Layout layout, ConstPlane src, Size from, const Target& dst, uint8_t* scratch, int32_t option) {
+  const Size to = dst.size;
   if (from.empty() || to.empty()) return QIMGP_ERR_PARAM;
+
+  // Rows of words start on whole words.
+  Target target = dst;
+  src.stride &= -layout.sample_bytes();
+  target.plane.stride &= -layout.sample_bytes();
+
+  const Ratio across = Ratio::of(from.width, to.width);
+  const Ratio down = Ratio::of(from.height, to.height);
+  const bool whole = shrinks_both_ways(from, to) && across.rest == 0 && down.rest == 0;
+  if (layout.samples == Samples::kWords && !whole) return QIMGP_ERR_UNSUPPORTED;
   if (shrinks_both_ways(from, to)) {
-    reduce_both_ways<Layout>(job);
+    reduce_both_ways(layout, src, Taps::reducing(across, whole), {down.whole * src.stride, down.rest, whole}, target);
     return 0;
   }
 
-  const Plane between = {scratch, ptrdiff_t{to.width} * Layout::kBytes};
-  if (to.width >= from.width) {
-    enlarge_width<Layout>(src, between, from.height, Ratio::of(to.width, from.width), linear);
+  const Taps columns = Taps::between(from.width, to.width, option == QIMGP_OPT_MOD1);
+  const Taps rows = Taps::between(from.height, to.height, option == QIMGP_OPT_MOD1);
+  if (from.width == to.width) {
+    scale_height(layout, src, rows, target);
+  } else if (from.height == to.height) {
+    scale_width(layout, src, columns, target);
   } else {
-    reduce<Layout>(src, between, Reduction::alone(Ratio::of(from.width, to.width)), Reduction::none(from.height));
-  }
-  if (to.height >= from.height) {
-    enlarge_height<Layout>(between, dst, to.width, Ratio::of(to.height, from.height), linear);
-  } else {
-    reduce<Layout>(between, dst, Reduction::none(to.width), Reduction::alone(Ratio::of(from.height, to.height)));
+    const Plane between = {scratch, ptrdiff_t{to.width} * layout.pixel_bytes};
+    scale_width(layout, src, columns, {between, {to.width, from.height}});
+    scale_height(layout, between, rows, target);
   }
   return 0;
 }
 
-template <class Layout>
-int32_t reduce_by_whole_factors(const Job& job) {
-  if (job.from.empty() || job.to.empty()) return QIMGP_ERR_PARAM;
-  if (!shrinks_both_ways(job.from, job.to) || job.from.width % job.to.width != 0 ||
-      job.from.height % job.to.height != 0) {
-    return QIMGP_ERR_UNSUPPORTED;
-  }
-  reduce_both_ways<Layout>(job);
-  return 0;
-}
-
-}  // namespace
 }  // namespace vorlex::scaling
 
 using namespace vorlex::scaling;
 
-// Planes of 16-bit words round their strides down to a multiple of `unit`.
-#define QIMGP_PLANE_RESIZER(name, unit, planner)                                                                   \
+#define QIMGP_PLANE_RESIZER(name, layout, turn)                                                                    \
   int32_t name(const uint8_t* src, int32_t sw, int32_t sh, int32_t dw, int32_t dh, uint8_t* dst, uint8_t* scratch, \
                int32_t src_stride, int32_t dst_stride, int32_t option) {                                           \
-    return planner({{src, src_stride & -unit},                                                                     \
-                    {sw, sh},                                                                                      \
-                    {dst, dst_stride & -unit},                                                                     \
-                    {dw, dh},                                                                                      \
-                    scratch,                                                                                       \
-                    option == QIMGP_OPT_MOD1});                                                                    \
+    return resize_plane(layout, {src, src_stride}, {sw, sh}, {{dst, dst_stride}, turned({dw, dh}, turn), turn},    \
+                        scratch, option);                                                                          \
   }
 
-QIMGP_PLANE_RESIZER(qimgp_rsz_8b, 1, resize_plane<Byte1>)
-QIMGP_PLANE_RESIZER(qimgp_rsz_8b8b, 1, resize_plane<Byte2>)
-QIMGP_PLANE_RESIZER(qimgp_rsz_5b6b5b, 2, resize_plane<Packed565>)
-QIMGP_PLANE_RESIZER(qimgp_rsz_8b8b8b, 1, resize_plane<Byte3>)
-QIMGP_PLANE_RESIZER(qimgp_rsz_8b8b8b8b, 1, resize_plane<Byte4>)
-QIMGP_PLANE_RESIZER(qimgp_rsz_16b, 2, reduce_by_whole_factors<Word1>)
-QIMGP_PLANE_RESIZER(qimgp_rsz_16b16b, 2, reduce_by_whole_factors<Word2>)
+QIMGP_PLANE_RESIZER(qimgp_rsz_8b, k8b, QIMGP_ROT_NONE)
+QIMGP_PLANE_RESIZER(qimgp_rsz_8b8b, k8b8b, QIMGP_ROT_NONE)
+QIMGP_PLANE_RESIZER(qimgp_rsz_5b6b5b, k5b6b5b, QIMGP_ROT_NONE)
+QIMGP_PLANE_RESIZER(qimgp_rsz_8b8b8b, k8b8b8b, QIMGP_ROT_NONE)
+QIMGP_PLANE_RESIZER(qimgp_rsz_8b8b8b8b, k8b8b8b8b, QIMGP_ROT_NONE)
+QIMGP_PLANE_RESIZER(qimgp_rsz_16b, k16b, QIMGP_ROT_NONE)
+QIMGP_PLANE_RESIZER(qimgp_rsz_16b16b, k16b16b, QIMGP_ROT_NONE)
+QIMGP_PLANE_RESIZER(qimgp_rsz_8b_rot_90l, k8b, QIMGP_ROT_90L)
+QIMGP_PLANE_RESIZER(qimgp_rsz_8b_rot_90r, k8b, QIMGP_ROT_90R)
+QIMGP_PLANE_RESIZER(qimgp_rsz_8b_rot_180, k8b, QIMGP_ROT_180)
+QIMGP_PLANE_RESIZER(qimgp_rsz_8b8b_rot_90l, k8b8b, QIMGP_ROT_90L)
+QIMGP_PLANE_RESIZER(qimgp_rsz_8b8b_rot_90r, k8b8b, QIMGP_ROT_90R)
+QIMGP_PLANE_RESIZER(qimgp_rsz_8b8b_rot_180, k8b8b, QIMGP_ROT_180)
+
+void qimgp_rsz_8b_rot_90r_quarter() {}

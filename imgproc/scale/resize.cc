@@ -7,78 +7,81 @@
 #include "common/memory.h"
 #include "imgproc/picture.h"
 #include "imgproc/scale/copy.h"
+#include "imgproc/scale/planner.h"
 
 namespace vorlex::scaling {
 namespace {
 
-struct PlaneRoute {
-  qimgp_rsz_plane_fn* resize;
-  qimgp_plane_fn* copy;
-  int copy_units;     // How many of the copy's pixels make one of the plane's.
-  int scratch_bytes;  // For each pixel between two passes.
-};
+using Layouts = std::span<const Layout>;
 
-constexpr PlaneRoute kBytes = {qimgp_rsz_8b, qimgp_cpy_8b, 1, 1};
-constexpr PlaneRoute kPlanar[] = {kBytes, kBytes, kBytes};
-constexpr PlaneRoute kSemiPlanar[] = {kBytes, {qimgp_rsz_8b8b, qimgp_cpy_8b, 2, 2}};
-constexpr PlaneRoute kRgb16[] = {{qimgp_rsz_5b6b5b, qimgp_cpy_16b, 1, 2}};
-constexpr PlaneRoute kRgb24[] = {{qimgp_rsz_8b8b8b, qimgp_cpy_24b, 1, 3}};
-constexpr PlaneRoute kRgb32[] = {{qimgp_rsz_8b8b8b8b, qimgp_cpy_32b, 1, 4}};
-constexpr PlaneRoute kP010[] = {{qimgp_rsz_16b, qimgp_cpy_16b, 1, 0}, {qimgp_rsz_16b16b, qimgp_cpy_16b, 2, 0}};
+constexpr Layout kPlanar[] = {k8b, k8b, k8b};
+constexpr Layout kSemiPlanar[] = {k8b, k8b8b};
+constexpr Layout kP010[] = {k16b, k16b16b};
 
-// Empty for a format that cannot be scaled.
-std::span<const PlaneRoute> routes_of(int32_t cs) {
-  if (cs == QIMGP_CS_YUV400) return {kPlanar, 1};
+// One for each plane; none for a format that cannot be scaled.
+Layouts layouts_of(int32_t cs) {
+  if (cs == QIMGP_CS_YUV400) return {&k8b, 1};
   if (is_semi_planar(cs)) return kSemiPlanar;
   if (is_planar_yuv(cs) && cs != QIMGP_CS_T64X32) return kPlanar;
-  if (is_rgb565(cs)) return kRgb16;
-  if (rgb_pixel_bytes(cs) == 3) return kRgb24;
-  if (rgb_pixel_bytes(cs) == 4) return kRgb32;
+  if (is_rgb565(cs)) return {&k5b6b5b, 1};
+  if (rgb_pixel_bytes(cs) == 3) return {&k8b8b8b, 1};
+  if (rgb_pixel_bytes(cs) == 4) return {&k8b8b8b8b, 1};
   if (cs == QIMGP_CS_P010LE) return kP010;
   return {};
 }
 
-// The most that any plane needs.
-int64_t scratch_size(std::span<const PlaneRoute> routes, const qimgp_img& src, const qimgp_img& dst) {
-  int64_t largest = 0;
-  for (int p = 0; p < std::ssize(routes); ++p) {
-    const Size from = size_of(src, p);
-    const Size to = size_of(dst, p);
-    if (from.empty() || to.empty() || shrinks_both_ways(from, to)) continue;
-    const int64_t pixels = std::min<int64_t>(int64_t{to.width} * from.height, INT32_MAX);
-    largest = std::max(largest, pixels * routes[p].scratch_bytes);
+void copy_planes(Layouts layouts, const qimgp_img& src, const qimgp_img& dst) {
+  for (int p = 0; p < std::ssize(layouts); ++p) {
+    const int sample_bytes = layouts[p].sample_bytes();
+    qimgp_plane_fn* copy = sample_bytes == 1 ? qimgp_cpy_8b : qimgp_cpy_16b;
+    copy(src.plane[p], layouts[p].pixel_bytes / sample_bytes * src.width[p], src.height[p], src.stride[p],
+         dst.stride[p], dst.plane[p]);
   }
-  return largest;
 }
 
-}  // namespace
+int32_t resize_planes(Layouts layouts, const qimgp_img& src, int32_t turn, const qimgp_img& dst) {
+  const auto target = [&](int p) { return Target{plane_of(dst, p), turned(size_of(dst, p), turn), turn}; };
 
-int32_t resize(const qimgp_img& src, const qimgp_img& dst) {
-  if (src.cs != dst.cs) return QIMGP_ERR_PARAM;
-  const std::span<const PlaneRoute> routes = routes_of(src.cs);
-  if (routes.empty()) return QIMGP_ERR_UNSUPPORTED;
-
-  if (size_of(src) == size_of(dst)) {
-    for (int p = 0; p < std::ssize(routes); ++p) {
-      routes[p].copy(src.plane[p], routes[p].copy_units * src.width[p], src.height[p], src.stride[p], dst.stride[p],
-                     dst.plane[p]);
-    }
-    return 0;
+  int64_t largest = 0;
+  for (int p = 0; p < std::ssize(layouts); ++p) {
+    largest = std::max(largest, scratch_size(layouts[p], size_of(src, p), target(p).size));
   }
-
   Buffer<uint8_t> scratch;
-  if (const int64_t size = scratch_size(routes, src, dst); size > 0 && !scratch.allocate(size)) return kNoScratch;
-  for (int p = 0; p < std::ssize(routes); ++p) {
-    const int32_t result = routes[p].resize(src.plane[p], src.width[p], src.height[p], dst.width[p], dst.height[p],
-                                            dst.plane[p], scratch.data(), src.stride[p], dst.stride[p], dst.option);
+  if (largest > 0 && !scratch.allocate(largest)) return kNoScratch;
+
+  for (int p = 0; p < std::ssize(layouts); ++p) {
+    const int32_t result =
+        resize_plane(layouts[p], plane_of(src, p), size_of(src, p), target(p), scratch.data(), dst.option);
     if (result != 0) return result;
   }
   return 0;
 }
 
+int32_t exported_result(int32_t result) { return result == kNoScratch ? QIMGP_ERR_PARAM : result; }
+
+}  // namespace
+
+int32_t resize(const qimgp_img& src, const qimgp_img& dst) {
+  if (src.cs != dst.cs) return QIMGP_ERR_PARAM;
+  const Layouts layouts = layouts_of(src.cs);
+  if (layouts.empty()) return QIMGP_ERR_UNSUPPORTED;
+  if (size_of(src) != size_of(dst)) return resize_planes(layouts, src, QIMGP_ROT_NONE, dst);
+  copy_planes(layouts, src, dst);
+  return 0;
+}
+
 }  // namespace vorlex::scaling
 
-int32_t qimgp_rsz(const qimgp_img* src, const qimgp_img* dst) {
-  const int32_t result = vorlex::scaling::resize(*src, *dst);
-  return result == vorlex::scaling::kNoScratch ? QIMGP_ERR_PARAM : result;
+using namespace vorlex;
+using namespace vorlex::scaling;
+
+int32_t qimgp_rsz(const qimgp_img* src, const qimgp_img* dst) { return exported_result(resize(*src, *dst)); }
+
+int32_t qimgp_rsz_rot(const qimgp_img* src, int32_t type, const qimgp_img* dst) {
+  if (src->cs != dst->cs) return QIMGP_ERR_PARAM;
+  if (turned(size_of(*src), type) == size_of(*dst)) return qimgp_rot(src, type, dst);
+  if (!is_planar_yuv(src->cs) || src->cs == QIMGP_CS_T64X32) return QIMGP_ERR_UNSUPPORTED;
+
+  const int32_t turn = is_quarter_turn(type) || type == QIMGP_ROT_180 ? type : QIMGP_ROT_NONE;
+  return exported_result(resize_planes(layouts_of(src->cs), *src, turn, *dst));
 }

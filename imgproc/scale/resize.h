@@ -1,12 +1,8 @@
 #pragma once
 
-#include "common/plane.h"
 #include "vorlex/qimgp.h"
 
 namespace vorlex::scaling {
-
-// A plane that shrinks both ways goes straight to the destination; any other passes through a scratch.
-inline bool shrinks_both_ways(Size from, Size to) { return to.width < from.width && to.height < from.height; }
 
 // A result of resize() that the exported interface has no code for.
 inline constexpr int32_t kNoScratch = -2;

@@ -99,6 +99,14 @@ VORLEX_API int32_t qimgp_cpy(const qimgp_img* src, const qimgp_img* dst);
  * reduction in both directions. */
 VORLEX_API int32_t qimgp_rsz(const qimgp_img* src, const qimgp_img* dst);
 
+/* Turns or mirrors each plane of `src` by a QIMGP_ROT_* index. Of `dst` only the strides and planes are read.
+ * QIMGP_ERR_UNSUPPORTED: packed, 16-bit or 64x32-tiled YUV. QIMGP_ERR_PARAM: no such index. */
+VORLEX_API int32_t qimgp_rot(const qimgp_img* src, int32_t index, const qimgp_img* dst);
+
+/* Scales and turns at once. If the turned source has the size of `dst`, this is qimgp_rot. Otherwise it takes 8-bit
+ * planar and semi-planar YUV only, and a `type` other than a quarter or half turn just scales. Results as qimgp_rsz. */
+VORLEX_API int32_t qimgp_rsz_rot(const qimgp_img* src, int32_t type, const qimgp_img* dst);
+
 /* Converts `src` into the format of `dst`, which must be at least as large. The `std` words count only when both are
  * set and the conversion is between YUV and RGB. A refused call writes nothing.
  * QIMGP_ERR_PARAM: the formats are the same. QIMGP_ERR_UNSUPPORTED: a side below 8, or no such route. */

@@ -1,45 +1,26 @@
-// The pixel layouts that planes are scaled in. A layout takes a pixel apart into samples, which are mixed one by one.
+// The pixel layouts that planes are scaled in.
 #pragma once
-
-#include <array>
-#include <cstdint>
-
-#include "common/bytes.h"
-#include "platform/compiler.h"
 
 namespace vorlex::scaling {
 
-// kCount samples of type Sample, side by side.
-template <class Sample, int kCount>
-struct Interleaved {
-  static constexpr int kBytes = kCount * sizeof(Sample);
+// What a pixel is taken apart into. Samples are mixed one by one and never carry into each other.
+enum class Samples { kBytes, kWords, kFields565 };
 
-  // Writes the pixel whose samples are `formula` of those of the given pixels.
-  template <class Formula, class... Pixels>
-  static VORLEX_INLINE void mix(uint8_t* out, Formula formula, const Pixels*... pixels) {
-    for (size_t i = 0; i < kBytes; i += sizeof(Sample)) {
-      store_le(out + i, static_cast<Sample>(formula(uint32_t{load_le<Sample>(pixels + i)}...)));
-    }
-  }
+struct Layout {
+  int pixel_bytes;
+  Samples samples;
+
+  constexpr int sample_bytes() const { return samples == Samples::kBytes ? 1 : 2; }
 };
 
-struct Packed565 {
-  static constexpr int kBytes = 2;
+inline constexpr Layout k8b = {1, Samples::kBytes};
+inline constexpr Layout k8b8b = {2, Samples::kBytes};
+inline constexpr Layout k8b8b8b = {3, Samples::kBytes};
+inline constexpr Layout k8b8b8b8b = {4, Samples::kBytes};
+inline constexpr Layout k5b6b5b = {2, Samples::kFields565};
 
-  template <class Formula, class... Pixels>
-  static VORLEX_INLINE void mix(uint8_t* out, Formula formula, const Pixels*... pixels) {
-    const auto field = [&](int shift, uint32_t mask) {
-      return formula((load_le<uint16_t>(pixels) >> shift & mask)...) << shift;
-    };
-    store_le(out, static_cast<uint16_t>(field(0, 31) | field(5, 63) | field(11, 31)));
-  }
-};
-
-using Byte1 = Interleaved<uint8_t, 1>;
-using Byte2 = Interleaved<uint8_t, 2>;
-using Byte3 = Interleaved<uint8_t, 3>;
-using Byte4 = Interleaved<uint8_t, 4>;
-using Word1 = Interleaved<uint16_t, 1>;
-using Word2 = Interleaved<uint16_t, 2>;
+// These two are only reduced both ways.
+inline constexpr Layout k16b = {2, Samples::kWords};
+inline constexpr Layout k16b16b = {4, Samples::kWords};
 
 }  // namespace vorlex::scaling

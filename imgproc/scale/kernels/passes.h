@@ -1,0 +1,29 @@
+// The passes that scale a plane. Each writes the whole of its target, turned if the target says so.
+#pragma once
+
+#include "common/plane.h"
+#include "imgproc/scale/kernels/layout.h"
+#include "imgproc/scale/kernels/taps.h"
+#include "imgproc/scale/kernels/turn.h"
+#include "imgproc/tiles.h"
+
+namespace vorlex::scaling {
+
+// The rows of a reduction both ways. The source advances by `step` bytes for each output row, and by one row more
+// where the walk wraps.
+struct RowSteps {
+  ptrdiff_t step;
+  int rest;
+  bool always_pairs;  // Otherwise only the steps that wrap average two rows.
+};
+
+// Every output is the mean of one or two neighbouring columns of one or two neighbouring rows.
+void reduce_both_ways(Layout layout, ConstPlane src, Taps columns, RowSteps rows, const Target& dst);
+
+void scale_width(Layout layout, ConstPlane src, Taps columns, const Target& dst);
+void scale_height(Layout layout, ConstPlane src, Taps rows, const Target& dst);
+
+// scale_width() from tiles, to `size`. Source position i is the byte in column `first + i * spacing`.
+void scale_tiled_width(TiledPlane src, int first, int spacing, Taps columns, Plane dst, Size size);
+
+}  // namespace vorlex::scaling

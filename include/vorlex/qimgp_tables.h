@@ -1,0 +1,11 @@
+/* The exported tables whose names carry no prefix. No other public header includes this one, so that the names stay
+ * free for callers that do not ask for them. */
+#ifndef VORLEX_QIMGP_TABLES_H
+#define VORLEX_QIMGP_TABLES_H
+
+#include "vorlex/api.h"
+
+/* The step of a linear enlargement, in 64ths, across a run of n outputs; longer runs take the last entry. */
+VORLEX_API const int32_t scale[34];
+
+#endif
