@@ -79,7 +79,8 @@ void expect_family_matches_model(const Family& family, int width, int height, bo
   run_passes(family, src, by_passes, scratch.data(), linear);
   EXPECT_EQ(family.resizer(src.at(p, 0, 0), src.width(p), src.height(p), expected.width(p), expected.height(p),
                            by_resizer.at(p, 0, 0), scratch.data(), src.img()->stride[p], expected.img()->stride[p],
-                           linear ? QIMGP_OPT_MOD1 : 0), 0);
+                           linear ? QIMGP_OPT_MOD1 : 0),
+            0);
   for (int c = 0; c < channels_of(src, p); ++c) {
     EXPECT_TRUE(read_channel(by_passes, p, c) == read_channel(expected, p, c));
     EXPECT_TRUE(read_channel(by_resizer, p, c) == read_channel(expected, p, c));
@@ -99,10 +100,12 @@ TEST(ScaleKernels, EveryFamilyMatchesTheModel) {
 }
 
 TEST(ScaleKernels, SixteenToNineIsTheGeneralReduction) {
-  Picture src(QIMGP_CS_NV12, 96, 36), dst(QIMGP_CS_NV12, 54, 20, 3), expected(QIMGP_CS_NV12, 54, 20, 3);
+  Picture src(QIMGP_CS_NV12, 96, 36), dst(QIMGP_CS_NV12, 54, 20, 4), expected(QIMGP_CS_NV12, 54, 20, 4);
   resize_by_model(src.randomise(), expected, QIMGP_ROT_NONE, false);
-  qimgp_8b_rsz_down_non_mult_720p_720x404(src.at(0, 0, 0), dst.at(0, 0, 0), 54, 20, 0, 96, 0, 0, 16, 57);
-  qimgp_8b8b_rsz_down_non_mult_720p_720x404(src.at(1, 0, 0), dst.at(1, 0, 0), 27, 10, 0, 96, 0, 0, 8, 57);
+  qimgp_8b_rsz_down_non_mult_720p_720x404(src.at(0, 0, 0), dst.at(0, 0, 0), 54, 20, 0, 96, 0, 0, 16,
+                                          dst.img()->stride[0]);
+  qimgp_8b8b_rsz_down_non_mult_720p_720x404(src.at(1, 0, 0), dst.at(1, 0, 0), 27, 10, 0, 96, 0, 0, 8,
+                                            dst.img()->stride[1]);
   EXPECT_EQ(dst.difference_from(expected), "");
 }
 
@@ -111,7 +114,8 @@ TEST(Tiles, ZigZagExceptInAnUnpairedRow) {
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 5; ++column) {
       for (const int height : {70, 96}) {
-        EXPECT_EQ(qimgp_get_tile_offset(300, height, 64 * column + 9, 32 * row + 5), order[row][column] * 2048 + 5 * 64 + 9);
+        EXPECT_EQ(qimgp_get_tile_offset(300, height, 64 * column + 9, 32 * row + 5),
+                  order[row][column] * 2048 + 5 * 64 + 9);
       }
     }
   }
@@ -129,7 +133,8 @@ TEST(ScaleKernels, TiledPassesMatchTheModel) {
 
   Picture dst(QIMGP_CS_YUV444, kOutputs, kRows), expected(QIMGP_CS_YUV444, kOutputs, kRows);
   qimgp_nv12t_rsz_up_mode1(tiles.data(), dst.at(0, 0, 0), kOutputs, kWidth, kRows, 2, 31, kTiledWidth);
-  qimgp_nv12t_rsz_up_c_mode1(tiles.data(), dst.at(1, 0, 0), dst.at(2, 0, 0), kOutputs, kWidth, kRows, 4, 31, kTiledWidth);
+  qimgp_nv12t_rsz_up_c_mode1(tiles.data(), dst.at(1, 0, 0), dst.at(2, 0, 0), kOutputs, kWidth, kRows, 4, 31,
+                             kTiledWidth);
   write_channel(expected, 0, 0, resized(rows, kOutputs, kRows, true));
   for (int first = 0; first < 2; ++first) {
     Grid halves(kRows);
@@ -154,13 +159,15 @@ int bilinear_by_model(const Grid& grid, int32_t xpar, int32_t ypar, int x, int y
   int sum = 0;
   for (int corner = 0; corner < 4; ++corner) {
     if (weights[corner] == 0) continue;
-    sum += weights[corner] * grid.at(((py >> 18) + corner / 2) << (ypar & 7)).at(((px >> 18) + corner % 2) << (xpar & 7));
+    sum +=
+        weights[corner] * grid.at(((py >> 18) + corner / 2) << (ypar & 7)).at(((px >> 18) + corner % 2) << (xpar & 7));
   }
   return sum >> 6;
 }
 
 TEST(ScaleKernels, BilinearMatchesItsTablesAndStaysInsideTheSource) {
-  const int sizes[][4] = {{40, 30, 16, 12}, {9, 7, 300, 41}, {700, 90, 19, 9}, {100, 20, 17, 5}, {1, 1, 5, 4}, {1, 6, 3, 9}, {6, 1, 9, 3}};
+  const int sizes[][4] = {{40, 30, 16, 12}, {9, 7, 300, 41}, {700, 90, 19, 9}, {100, 20, 17, 5},
+                          {1, 1, 5, 4},     {1, 6, 3, 9},    {6, 1, 9, 3}};
   for (const auto& [sw, sh, dw, dh] : sizes) {
     Picture src(QIMGP_CS_YUV400, sw, sh, 1), dst(QIMGP_CS_YUV400, dw, dh, 3), expected(QIMGP_CS_YUV400, dw, dh, 3);
     const Grid grid = read_channel(src.randomise(), 0, 0);

@@ -141,7 +141,8 @@ void write_channel(Picture& picture, int plane, int channel, const Grid& grid) {
   const uint32_t others = ~(((1U << field.bits) - 1) << field.shift);
   for (int y = 0; y < picture.height(plane); ++y) {
     for (int x = 0; x < picture.width(plane); ++x) {
-      const uint32_t pixel = (pixel_at(picture, plane, x, y) & others) | static_cast<uint32_t>(grid[y][x]) << field.shift;
+      const uint32_t pixel = (pixel_at(picture, plane, x, y) & others) | static_cast<uint32_t>(grid[y][x])
+                                                                             << field.shift;
       std::memcpy(picture.at(plane, x, y), &pixel, picture.pixel_bytes(plane));
     }
   }

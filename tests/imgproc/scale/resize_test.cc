@@ -50,7 +50,8 @@ void expect_model(int32_t cs, Sizes sizes, int turn, int32_t option, int padding
   resize_by_model(src.randomise(sw + dh), expected, turn, option == QIMGP_OPT_MOD1);
   dst.img()->option = option;
   ASSERT_EQ(turn == 0 ? qimgp_rsz(src.img(), dst.img()) : qimgp_rsz_rot(src.img(), turn, dst.img()), 0);
-  EXPECT_EQ(dst.difference_from(expected), "") << "format " << cs << ", " << sw << "x" << sh << " to " << dw << "x" << dh << ", turn " << turn << ", option " << option;
+  EXPECT_EQ(dst.difference_from(expected), "") << "format " << cs << ", " << sw << "x" << sh << " to " << dw << "x"
+                                               << dh << ", turn " << turn << ", option " << option;
 }
 
 TEST(Resize, MatchesTheModel) {
@@ -127,14 +128,10 @@ TEST(Resize, MirrorsOnlyAtTheSameSize) {
 TEST(Resize, RefusesWhatItCannotScale) {
   const struct {
     int32_t from, to, width, plain, turning;
-  } cases[] = {{QIMGP_CS_NV12, QIMGP_CS_NV21, 4, -1, -1},
-               {QIMGP_CS_YUV420, QIMGP_CS_YUV420, 0, -1, -1},
-               {QIMGP_CS_RGB888, QIMGP_CS_RGB888, -4, -1, -3},
-               {QIMGP_CS_T64X32, QIMGP_CS_T64X32, 4, -3, -3},
-               {QIMGP_CS_UYVY, QIMGP_CS_UYVY, 8, -3, -3},
-               {QIMGP_CS_PIX16_A, QIMGP_CS_PIX16_A, 4, -3, -3},
-               {QIMGP_CS_YUV420P16, QIMGP_CS_YUV420P16, 4, -3, -3},
-               {-1, -1, 4, -3, -3}};
+  } cases[] = {{QIMGP_CS_NV12, QIMGP_CS_NV21, 4, -1, -1},           {QIMGP_CS_YUV420, QIMGP_CS_YUV420, 0, -1, -1},
+               {QIMGP_CS_RGB888, QIMGP_CS_RGB888, -4, -1, -3},      {QIMGP_CS_T64X32, QIMGP_CS_T64X32, 4, -3, -3},
+               {QIMGP_CS_UYVY, QIMGP_CS_UYVY, 8, -3, -3},           {QIMGP_CS_PIX16_A, QIMGP_CS_PIX16_A, 4, -3, -3},
+               {QIMGP_CS_YUV420P16, QIMGP_CS_YUV420P16, 4, -3, -3}, {-1, -1, 4, -3, -3}};
   for (const auto& c : cases) {
     Picture src(QIMGP_CS_YUV420, 8, 8), dst(QIMGP_CS_YUV420, 8, 8);
     src.randomise().img()->cs = c.from;

@@ -17,8 +17,10 @@ TEST(Rotate, GivesTheWorkedPlanes) {
 }
 
 TEST(Rotate, MatchesTheModel) {
-  const std::pair<int, int> sizes[] = {{1, 1}, {5, 20}, {20, 5}, {3, 3}, {4, 4}, {15, 9}, {16, 8}, {17, 7}, {33, 65}, {139, 131}};
-  for (const int32_t cs : {QIMGP_CS_YUV400, QIMGP_CS_YUV420, QIMGP_CS_NV12, QIMGP_CS_RGB565, QIMGP_CS_RGB888, QIMGP_CS_RGBA8888}) {
+  const std::pair<int, int> sizes[] = {{1, 1},  {5, 20}, {20, 5}, {3, 3},   {4, 4},
+                                       {15, 9}, {16, 8}, {17, 7}, {33, 65}, {139, 131}};
+  for (const int32_t cs :
+       {QIMGP_CS_YUV400, QIMGP_CS_YUV420, QIMGP_CS_NV12, QIMGP_CS_RGB565, QIMGP_CS_RGB888, QIMGP_CS_RGBA8888}) {
     for (const auto& [width, height] : sizes) {
       for (int turn = 0; turn < 6; ++turn) {
         const int padding = height % 3 * 2;
@@ -27,7 +29,8 @@ TEST(Rotate, MatchesTheModel) {
         Picture src(cs, width, height, padding), dst(cs, dw, dh, 2 * padding), expected(cs, dw, dh, 2 * padding);
         resize_by_model(src.randomise(), expected, turn, false);
         ASSERT_EQ(qimgp_rot(src.img(), turn, dst.img()), 0);
-        EXPECT_EQ(dst.difference_from(expected), "") << "format " << cs << ", " << width << "x" << height << ", turn " << turn;
+        EXPECT_EQ(dst.difference_from(expected), "")
+            << "format " << cs << ", " << width << "x" << height << ", turn " << turn;
       }
     }
   }
