@@ -1,0 +1,105 @@
+// The boolean entropy decoder of RFC 6386 section 7.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "common/bytes.h"
+
+namespace vorlex::vp8 {
+
+// Past the end of its data it decodes from zero bits, which the format allows. A hot loop works on a local copy.
+class BoolDecoder {
+ public:
+  BoolDecoder() = default;
+  explicit BoolDecoder(Bytes data) : next_(data.data()), end_(data.data() + data.size()) {}
+
+  // One decision; `probability` is that of false, in 256ths.
+  VORLEX_INLINE bool read(uint32_t probability) {
+    if (spare_bits_ < 0) [[unlikely]] {
+      fill();
+    }
+    const uint32_t split = (range_ * probability + (256 - probability)) >> 8;
+    const Window threshold = Window{split} << kTopByte;
+    if (value_ >= threshold) {
+      value_ -= threshold;
+      normalise(range_ - split);
+      return true;
+    }
+    normalise(split);
+    return false;
+  }
+
+  // The same without a branch, for a decision that is data rather than control.
+  VORLEX_INLINE uint32_t read_bit(uint32_t probability) {
+    if (spare_bits_ < 0) [[unlikely]] {
+      fill();
+    }
+    const uint32_t split = (range_ * probability + (256 - probability)) >> 8;
+    const Window threshold = Window{split} << kTopByte;
+    const uint32_t bit = value_ >= threshold;
+    value_ -= threshold & -Window{bit};
+    normalise(split + ((range_ - 2 * split) & -bit));
+    return bit;
+  }
+
+  // Reads a sign and gives it to `magnitude`.
+  VORLEX_INLINE int read_sign(int magnitude) {
+    const int negative = -static_cast<int>(read_bit(kEven));
+    return (magnitude ^ negative) - negative;
+  }
+
+  // RFC 6386 section 8.1.
+  VORLEX_INLINE int read_tree(const int8_t* tree, const uint8_t* probabilities) {
+    int node = 0;
+    do {
+      node = tree[node + read_bit(probabilities[node >> 1])];
+    } while (node > 0);
+    return -node;
+  }
+
+  bool read_flag() { return read_bit(kEven) != 0; }
+
+  int read_literal(int bits) {
+    int value = 0;
+    while (bits-- > 0) value = 2 * value + read_flag();
+    return value;
+  }
+
+  // A flag, and if that is set a magnitude and a sign; otherwise 0.
+  int read_optional_signed(int bits) { return read_flag() ? read_sign(read_literal(bits)) : 0; }
+
+ private:
+  using Window = size_t;
+  static constexpr int kTopByte = 8 * (sizeof(Window) - 1);
+  static constexpr uint32_t kEven = 128;
+
+  VORLEX_INLINE void normalise(uint32_t range) {
+    const int shift = __builtin_clz(range) - 24;
+    range_ = range << shift;
+    value_ <<= shift;
+    spare_bits_ -= shift;
+  }
+
+  // Takes all but one byte of a window. The top byte has 0 to 7 bits left.
+  VORLEX_INLINE void fill() {
+    Window bytes = 0;
+    if (end_ - next_ >= ptrdiff_t{sizeof(Window)}) [[likely]] {
+      bytes = load_be<Window>(next_) & ~Window{0xFF};
+      next_ += sizeof(Window) - 1;
+    } else {
+      for (int shift = kTopByte; next_ != end_; shift -= 8) bytes |= Window{*next_++} << shift;
+    }
+    value_ |= bytes >> (spare_bits_ + 8);
+    spare_bits_ += kTopByte;
+  }
+
+  Window value_ = 0;     // The next bit is the top one.
+  uint32_t range_ = 255;  // 128 to 255.
+  int spare_bits_ = -8;  // How many bits of the value are valid beyond its top byte.
+  const uint8_t* next_ = nullptr;
+  const uint8_t* end_ = nullptr;
+};
+
+}  // namespace vorlex::vp8

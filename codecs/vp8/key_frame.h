@@ -1,0 +1,46 @@
+// The picture of a key frame and the macroblock loop that makes it.
+#pragma once
+
+#include "codecs/vp8/headers.h"
+#include "codecs/vp8/loop_filter.h"
+#include "codecs/vp8/macroblock.h"
+#include "codecs/vp8/residual.h"
+#include "common/memory.h"
+#include "frontend/output/frame.h"
+
+namespace vorlex::vp8 {
+
+class KeyFrame {
+ public:
+  // Replaces the picture, using up the header's partitions. False when memory runs out, which leaves no picture.
+  [[nodiscard]] bool decode(FrameHeader& header);
+
+  bool exists() const { return !size_.empty(); }
+  Size size() const { return size_; }
+  Size coded_size() const { return frame_.size(); }
+  qimgp_img frm_to_img() const { return frame_.to_picture(size_); }
+
+ private:
+  // What a macroblock leaves to the one below it, or to the one on its right.
+  struct Side {
+    ModeContext modes;
+    TokenContext tokens;
+  };
+
+  bool init_frm_memory(Size macroblocks);
+  uint8_t* line_above(int plane) const;
+  void qvp8td_setup_intra_recon() const;
+  void save_last_lines(int mb_y) const;
+  void qvp8td_dec_frm(FrameHeader& header) const;
+
+  Size size_;
+  Frame frame_;
+  Buffer<Side> above_;
+  Buffer<FilterInfo> filter_row_;
+
+  // Prediction reads unfiltered samples, and each row is filtered as soon as it is decoded. So the last line of the row
+  // above is kept here for each plane, between margins for the corner and the samples above and to the right.
+  Buffer<uint8_t> lines_;
+};
+
+}  // namespace vorlex::vp8

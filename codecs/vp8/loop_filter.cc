@@ -1,0 +1,185 @@
+#include "codecs/vp8/loop_filter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "codecs/shared/edge_samples.h"
+#include "platform/simd/simd.h"
+
+namespace vorlex::vp8 {
+namespace {
+
+using namespace simd;
+using Limits = qvp8td_lf_limits;
+
+int filter_level(const FrameHeader& header, int segment, bool has_subblocks) {
+  const FilterHeader& filter = header.filter;
+  const Segmentation& segmentation = header.segmentation;
+  if (filter.level == 0) return 0;
+  const int level =
+      std::clamp((segmentation.absolute ? 0 : filter.level) + segmentation.filter_level[segment], 0, kMaxFilterLevel);
+  return std::clamp(level + filter.intra_delta + (has_subblocks ? filter.subblock_delta : 0), 0, kMaxFilterLevel);
+}
+
+Limits qvp8td_init_loop_filt(int level, int sharpness) {
+  const int interior = std::max(sharpness == 0 ? level : std::min(level >> (sharpness > 4 ? 2 : 1), 9 - sharpness), 1);
+  Limits limits;
+  store(limits.macroblock_edge, splat<u8x16>(2 * (level + 2) + interior));
+  store(limits.subblock_edge, splat<u8x16>(2 * level + interior));
+  store(limits.interior, splat<u8x16>(interior));
+  store(limits.high_variance, splat<u8x16>((level >= 15) + (level >= 40)));
+  limits.enabled = level != 0;
+  return limits;
+}
+
+// In what follows `q` points at the first vector past the edge: q[-1] is p0 and q[0] is q0.
+
+// The adjustments saturate as signed bytes.
+VORLEX_INLINE i8x16 to_signed(u8x16 samples) { return as<int8_t>(samples ^ 0x80); }
+
+// Moves the samples `distance` from the edge towards each other.
+VORLEX_INLINE void adjust(u8x16* q, int distance, i8x16 p_step, i8x16 q_step) {
+  q[-1 - distance] = as<uint8_t>(add_sat(to_signed(q[-1 - distance]), p_step)) ^ 0x80;
+  q[distance] = as<uint8_t>(sub_sat(to_signed(q[distance]), q_step)) ^ 0x80;
+}
+
+VORLEX_INLINE i8x16 is_at_most(u8x16 value, const uint8_t* limit) { return value <= load<u8x16>(limit); }
+
+VORLEX_INLINE i8x16 passes_edge_test(const u8x16* q, const uint8_t* limit) {
+  const u8x16 step = abs_diff(q[-1], q[0]);
+  return is_at_most(add_sat(add_sat(step, step), abs_diff(q[-2], q[1]) >> 1), limit);
+}
+
+struct Masks {
+  i8x16 filtered;
+  i8x16 low_variance;
+};
+
+VORLEX_INLINE Masks test_lines(const u8x16* q, const uint8_t* edge_limit, const Limits& limits) {
+  const u8x16 near = max(abs_diff(q[-2], q[-1]), abs_diff(q[1], q[0]));
+  const u8x16 far =
+      max(max(abs_diff(q[-4], q[-3]), abs_diff(q[3], q[2])), max(abs_diff(q[-3], q[-2]), abs_diff(q[2], q[1])));
+  return {passes_edge_test(q, edge_limit) & is_at_most(max(near, far), limits.interior),
+          is_at_most(near, limits.high_variance)};
+}
+
+VORLEX_INLINE i8x16 outer_taps(const u8x16* q) { return sub_sat(to_signed(q[-2]), to_signed(q[1])); }
+
+// outer + 3 (q0 - p0). Saturating each step gives what saturating the whole does.
+VORLEX_INLINE i8x16 filter_value(const u8x16* q, i8x16 outer) {
+  const i8x16 step = sub_sat(to_signed(q[0]), to_signed(q[-1]));
+  return add_sat(add_sat(add_sat(outer, step), step), step);
+}
+
+VORLEX_INLINE i8x16 eighth(i8x16 w, int8_t rounding) { return add_sat(w, splat<i8x16>(rounding)) >> 3; }
+
+// (factor * w + 63) >> 7
+VORLEX_INLINE i8x16 weighted(i8x16 w, int16_t factor) {
+  return narrow_sat<int8_t, 7>(widen_low(w) * factor + 63, widen_high(w) * factor + 63);
+}
+
+struct SimpleFilter {
+  static constexpr size_t kRead = 4;
+  static constexpr size_t kChanged = 2;
+
+  static VORLEX_INLINE void apply(u8x16* q, const uint8_t* edge_limit) {
+    const i8x16 w = filter_value(q, outer_taps(q)) & passes_edge_test(q, edge_limit);
+    adjust(q, 0, eighth(w, 3), eighth(w, 4));
+  }
+};
+
+struct SubblockFilter {
+  static constexpr size_t kRead = 8;
+  static constexpr size_t kChanged = 4;
+
+  static VORLEX_INLINE void apply(u8x16* q, const Limits& limits) {
+    const Masks masks = test_lines(q, limits.subblock_edge, limits);
+    const i8x16 w = filter_value(q, outer_taps(q) & ~masks.low_variance) & masks.filtered;
+    const i8x16 inner = eighth(w, 4);
+    const i8x16 outer = to_signed(avg_round(as<uint8_t>(inner) ^ 0x80, splat<u8x16>(0x80))) & masks.low_variance;
+    adjust(q, 0, eighth(w, 3), inner);
+    adjust(q, 1, outer, outer);
+  }
+};
+
+struct MacroblockFilter {
+  static constexpr size_t kRead = 8;
+  static constexpr size_t kChanged = 6;
+
+  static VORLEX_INLINE void apply(u8x16* q, const Limits& limits) {
+    const Masks masks = test_lines(q, limits.macroblock_edge, limits);
+    const i8x16 w = filter_value(q, outer_taps(q)) & masks.filtered;
+    const i8x16 sharp = w & ~masks.low_variance;
+    const i8x16 smooth = w & masks.low_variance;
+    const i8x16 inner = weighted(smooth, 27);
+    const i8x16 middle = weighted(smooth, 18);
+    const i8x16 outer = weighted(smooth, 9);
+    adjust(q, 0, eighth(sharp, 3) | inner, eighth(sharp, 4) | inner);
+    adjust(q, 1, middle, middle);
+    adjust(q, 2, outer, outer);
+  }
+};
+
+template <class Filter, class Lines, class Limit>
+VORLEX_INLINE void filter_edge(Lines lines, const Limit& limit) {
+  u8x16 samples[Filter::kRead];
+  lines.load(samples);
+  Filter::apply(samples + Filter::kRead / 2, limit);
+  lines.template store<Filter::kChanged>(samples);
+}
+
+// The place `distance` samples further across edges of that direction.
+template <Edge kEdge>
+VORLEX_INLINE Plane further(Plane at, int distance) {
+  return kEdge == Edge::kVertical ? at.at(distance, 0) : at.at(0, distance);
+}
+
+template <Edge kEdge>
+void dbf_simple(Plane luma, bool outer_edge, bool inner_edges, const Limits& limits) {
+  for (int at = outer_edge ? 0 : 4; at < (inner_edges ? 16 : 4); at += 4) {
+    filter_edge<SimpleFilter>(EdgeLines<kEdge>(further<kEdge>(luma, at)),
+                              at == 0 ? limits.macroblock_edge : limits.subblock_edge);
+  }
+}
+
+template <Edge kEdge>
+VORLEX_INLINE void dbf_normal(Plane luma, Plane u, Plane v, bool outer_edge, bool inner_edges, const Limits& limits) {
+  if (outer_edge) {
+    filter_edge<MacroblockFilter>(EdgeLines<kEdge>(luma), limits);
+    filter_edge<MacroblockFilter>(PairedEdgeLines<kEdge>(u, v), limits);
+  }
+  if (!inner_edges) return;
+  for (int at = 4; at < 16; at += 4) filter_edge<SubblockFilter>(EdgeLines<kEdge>(further<kEdge>(luma, at)), limits);
+  filter_edge<SubblockFilter>(PairedEdgeLines<kEdge>(further<kEdge>(u, 4), further<kEdge>(v, 4)), limits);
+}
+
+}  // namespace
+
+LoopFilter::LoopFilter(const FrameHeader& header) : simple_(header.filter.simple) {
+  for (int segment = 0; segment < kSegments; ++segment) {
+    for (const bool has_subblocks : {false, true}) {
+      limits_[segment][has_subblocks] =
+          qvp8td_init_loop_filt(filter_level(header, segment, has_subblocks), header.filter.sharpness);
+    }
+  }
+}
+
+void LoopFilter::filter_row(const Frame& frame, int mb_y, std::span<const FilterInfo> row) const {
+  for (int mb_x = 0; mb_x < std::ssize(row); ++mb_x) {
+    const FilterInfo mb = row[mb_x];
+    const Limits& limits = limits_[mb.segment][mb.has_subblocks];
+    if (!limits.enabled) continue;
+    const Plane luma = frame.macroblock(0, mb_x, mb_y);
+    if (simple_) {
+      dbf_simple<Edge::kVertical>(luma, mb_x > 0, mb.inner_edges, limits);
+      dbf_simple<Edge::kHorizontal>(luma, mb_y > 0, mb.inner_edges, limits);
+    } else {
+      const Plane u = frame.macroblock(1, mb_x, mb_y);
+      const Plane v = frame.macroblock(2, mb_x, mb_y);
+      dbf_normal<Edge::kVertical>(luma, u, v, mb_x > 0, mb.inner_edges, limits);
+      dbf_normal<Edge::kHorizontal>(luma, u, v, mb_y > 0, mb.inner_edges, limits);
+    }
+  }
+}
+
+}  // namespace vorlex::vp8

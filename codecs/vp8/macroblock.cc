@@ -1,0 +1,64 @@
+#include "codecs/vp8/macroblock.h"
+
+namespace vorlex::vp8 {
+namespace {
+
+// The sub-block mode that a whole-macroblock mode counts as for its neighbours.
+constexpr SubblockMode kImpliedMode[] = {kBDc, kBVe, kBHe, kBTm};
+
+VORLEX_INLINE uint8_t read_segment(BoolDecoder& bits, const uint8_t* probs) {
+  const uint32_t high = bits.read_bit(probs[0]);
+  return 2 * high + bits.read_bit(probs[1 + high]);
+}
+
+// The trees are written out, so that a decision need not wait for the one before it to pick its probability.
+VORLEX_INLINE Mode read_luma_mode(BoolDecoder& bits) {
+  if (!bits.read(kLumaModeProbs[0])) return kBPred;
+  const uint32_t high = bits.read_bit(kLumaModeProbs[1]);
+  return static_cast<Mode>(2 * high + bits.read_bit(kLumaModeProbs[2 + high]));
+}
+
+VORLEX_INLINE Mode read_chroma_mode(BoolDecoder& bits) {
+  if (!bits.read(kChromaModeProbs[0])) return kDcPred;
+  if (!bits.read(kChromaModeProbs[1])) return kVPred;
+  return static_cast<Mode>(kHPred + bits.read_bit(kChromaModeProbs[2]));
+}
+
+VORLEX_INLINE SubblockMode read_subblock_mode(BoolDecoder& bits, const uint8_t* probs) {
+  if (!bits.read(probs[0])) return kBDc;
+  if (!bits.read(probs[1])) return kBTm;
+  if (!bits.read(probs[2])) return kBVe;
+  if (!bits.read(probs[3])) {
+    if (!bits.read(probs[4])) return kBHe;
+    return static_cast<SubblockMode>(kBRd + bits.read_bit(probs[5]));
+  }
+  if (!bits.read(probs[6])) return kBLd;
+  if (!bits.read(probs[7])) return kBVl;
+  return static_cast<SubblockMode>(kBHd + bits.read_bit(probs[8]));
+}
+
+}  // namespace
+
+void qvp8td_kfread_modes(FrameHeader& header, ModeContext& above, ModeContext& left, Macroblock& mb) {
+  BoolDecoder bits = header.first_partition;
+  mb.segment = header.segmentation.has_map ? read_segment(bits, header.segmentation.tree_probs) : 0;
+  mb.skip_coeff = header.has_skip_flags && bits.read_bit(header.prob_skip_false) != 0;
+  mb.luma_mode = read_luma_mode(bits);
+  if (mb.luma_mode == kBPred) {
+    for (int y = 0; y < 4; ++y) {
+      SubblockMode mode = left.modes[y];
+      for (int x = 0; x < 4; ++x) {
+        mode = read_subblock_mode(bits, kSubblockModeProbs[above.modes[x]][mode]);
+        mb.subblock_modes[4 * y + x] = above.modes[x] = mode;
+      }
+      left.modes[y] = mode;
+    }
+  } else {
+    const SubblockMode mode = kImpliedMode[mb.luma_mode];
+    above = left = {{mode, mode, mode, mode}};
+  }
+  mb.chroma_mode = read_chroma_mode(bits);
+  header.first_partition = bits;
+}
+
+}  // namespace vorlex::vp8

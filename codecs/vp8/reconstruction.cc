@@ -1,0 +1,116 @@
+#include "codecs/vp8/reconstruction.h"
+
+#include <bit>
+
+#include "codecs/vp8/prediction.h"
+#include "codecs/vp8/transform.h"
+
+namespace vorlex::vp8 {
+namespace {
+
+using namespace simd;
+
+constexpr uint32_t kLumaBlocks = (1U << kFirstChromaBlock) - 1;
+constexpr uint32_t kChromaBlocks = (1U << kY2Block) - 1 - kLumaBlocks;
+
+// From a bit for each block to a bit for each pair that has one, at the pair's first block.
+constexpr uint32_t pairs_of(uint32_t blocks) { return (blocks | blocks >> 1) & 0x555555; }
+
+// Sixteen samples, in two vectors of residuals.
+VORLEX_INLINE u8x16 add_residual(u8x16 prediction, i16x8 low, i16x8 high) {
+  return narrow_sat<uint8_t>(widen_low(prediction) + low, widen_high(prediction) + high);
+}
+
+VORLEX_INLINE void add_rows(Plane at, const PairRows& rows) {
+#pragma GCC unroll 2
+  for (int y = 0; y < 4; y += 2) {
+    store_halves(at.row(y), at.row(y + 1),
+                 narrow_sat<uint8_t>(load_widen(at.row(y)) + rows[y], load_widen(at.row(y + 1)) + rows[y + 1]));
+  }
+}
+
+// Adds the residuals of `blocks` to their prediction. `place` tells where the pair that starts at a block lies.
+template <class PlaceOfPair>
+VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, uint32_t blocks, PlaceOfPair place) {
+  const uint32_t with_ac = pairs_of(blocks & coefficients.has_ac);
+  for (uint32_t todo = pairs_of(blocks) & ~with_ac; todo != 0; todo &= todo - 1) {
+    const int block = std::countr_zero(todo);
+    const i16x8 row = transform_dc_only(coefficients.pairs[block >> 1]);
+    add_rows(place(block), {row, row, row, row});
+  }
+  for (uint32_t todo = with_ac; todo != 0; todo &= todo - 1) {
+    const int block = std::countr_zero(todo);
+    PairRows rows;
+    qvp8t_itdq_4x4(coefficients.pairs[block >> 1], rows);
+    join(rows);
+    add_rows(place(block), rows);
+  }
+}
+
+// Four sub-blocks side by side, which stay in registers until all are done. `above` starts at the corner and goes on
+// in `beyond`; `left` has the sub-block to the left. Returns the last line.
+VORLEX_INLINE u8x16 reconstruct_subblock_row(Plane at, u8x16 left, u8x16 above, u8x16 beyond, const SubblockMode* modes,
+                                             BlockPair* pairs, uint32_t coded) {
+  constexpr u8x16 kLastColumnUpwards = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15, 15, 11, 7, 3};
+  u32x4 blocks[4];
+  PairRows residual;
+#pragma GCC unroll 4
+  for (int x = 0; x < 4; ++x) {
+    const bool has_residual = (coded >> (x & 2) & 3) != 0;
+    if (x % 2 == 0 && has_residual) qvp8t_itdq_4x4(pairs[x / 2], residual);
+    left = qvp8t_ipred_4x4_l(slide<16 - kCornerLane>(lookup(left, kLastColumnUpwards), above), modes[x]);
+    if (has_residual) left = add_residual(left, residual[x % 2 * 2], residual[x % 2 * 2 + 1]);
+    blocks[x] = as<uint32_t>(left);
+    above = slide<4>(above, beyond);
+    beyond = slide<4>(beyond, beyond);
+  }
+  transpose(blocks);
+#pragma GCC unroll 4
+  for (int y = 0; y < 4; ++y) store(at.row(y), blocks[y]);
+  return as<uint8_t>(blocks[3]);
+}
+
+void reconstruct_subblocks(const Place& at, const Macroblock& mb, Coefficients& coefficients) {
+  // Every row of sub-blocks takes the samples above and to the right from the line above the macroblock.
+  const u8x16 above_right = load_quarter(at.above + 16);
+  u8x16 above = load<u8x16>(at.above);
+  uint8_t corner = at.above[-1];
+  for (int row = 0; row < 4; ++row) {
+    const ConstPlane left = at.left.at(0, 4 * row);
+    const u32x4 left_block = u32x4{*left.row(0), *left.row(1), *left.row(2), *left.row(3)} << 24;
+    above = reconstruct_subblock_row(at.block.at(0, 4 * row), as<uint8_t>(left_block),
+                                     slide<15>(splat<u8x16>(corner), above), slide<15>(above, above_right),
+                                     &mb.subblock_modes[4 * row], &coefficients.pairs[2 * row], coefficients.coded >> 4 * row);
+    corner = *left.row(3);
+  }
+}
+
+void reconstruct_whole_luma(const Surroundings& at, Mode mode, Coefficients& coefficients) {
+  predict_block<16>(at.planes[0], mode, at.has_above, at.has_left);
+  uint32_t blocks = coefficients.coded & kLumaBlocks;
+  if ((coefficients.coded >> kY2Block) != 0) {
+    qvp8t_itdq_inv_walsh4x4(coefficients);
+    blocks = kLumaBlocks;
+  }
+  qvp8t_recon(coefficients, blocks, [luma = at.planes[0].block](int block) { return luma.at(block % 4 * 4, block / 4 * 4); });
+}
+
+void reconstruct_chroma(const Surroundings& at, Mode mode, Coefficients& coefficients) {
+  for (const int plane : {1, 2}) predict_block<8>(at.planes[plane], mode, at.has_above, at.has_left);
+  qvp8t_recon(coefficients, coefficients.coded & kChromaBlocks, [&at](int block) {
+    return at.planes[1 + (block - kFirstChromaBlock) / 4].block.at(0, block % 4 * 2);
+  });
+}
+
+}  // namespace
+
+void qvp8td_pred_intra(const Surroundings& at, const Macroblock& mb, Coefficients& coefficients) {
+  if (mb.luma_mode == kBPred) {
+    reconstruct_subblocks(at.planes[0], mb, coefficients);
+  } else {
+    reconstruct_whole_luma(at, mb.luma_mode, coefficients);
+  }
+  reconstruct_chroma(at, mb.chroma_mode, coefficients);
+}
+
+}  // namespace vorlex::vp8

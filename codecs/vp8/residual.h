@@ -1,0 +1,46 @@
+// The coefficient tokens (RFC 6386 section 13) and their dequantisation (section 14.1).
+#pragma once
+
+#include <cstdint>
+
+#include "codecs/vp8/coefficients.h"
+#include "codecs/vp8/headers.h"
+#include "codecs/vp8/macroblock.h"
+
+namespace vorlex::vp8 {
+
+// Which blocks along one side of a macroblock had tokens; zeroed at the picture's edge.
+struct TokenContext {
+  uint8_t blocks[8];  // Four of luma, two of U, two of V.
+  uint8_t y2;
+};
+
+// Reads the tokens of one frame.
+class TokenReader {
+ public:
+  explicit TokenReader(const FrameHeader& header);
+
+  // Reads or skips the tokens of a macroblock, and leaves its bottom and right sides in the contexts.
+  void qvp8td_dec_coeff(BoolDecoder& partition, const Macroblock& mb, TokenContext& above, TokenContext& left,
+                        Coefficients& coefficients) const;
+
+  // All that reading a token at one position of a block needs, behind one pointer.
+  struct Position {
+    uint8_t probs[kTokenContexts][kTokenNodes];
+    uint8_t offset;  // In a BlockPair.
+    bool is_ac;
+    bool is_last;
+  };
+
+  struct Factors {
+    int16_t y1[2];  // DC, AC.
+    int16_t y2[2];
+    int16_t chroma[2];
+  };
+
+ private:
+  Position positions_[kBlockTypes][17];  // The 17th is pointed at but never read.
+  Factors factors_[kSegments];
+};
+
+}  // namespace vorlex::vp8

@@ -1,0 +1,28 @@
+// The constants of RFC 6386. Those that are exported are declared in the public header.
+#pragma once
+
+#include <cstdint>
+
+#include "vorlex/vp8.h"
+
+namespace vorlex::vp8 {
+
+enum BlockType : uint8_t { kLumaAfterY2, kY2, kChroma, kLumaWithDc, kBlockTypes };
+
+inline constexpr int kBandCount = 8;
+inline constexpr int kTokenContexts = 3;
+inline constexpr int kTokenNodes = 11;
+using CoefProbs = uint8_t[kBlockTypes][kBandCount][kTokenContexts][kTokenNodes];
+
+extern const CoefProbs kDefaultCoefProbs;
+extern const uint8_t kBands[16];  // By position in the zig-zag order.
+
+extern const uint8_t kLumaModeProbs[4];
+extern const uint8_t kChromaModeProbs[3];
+extern const uint8_t kSubblockModeProbs[10][10][9];  // By the modes above and to the left.
+
+inline constexpr int kMaxQuantiser = 127;
+extern const int16_t qvp8t_dc_qlookup[kMaxQuantiser + 1];
+extern const int16_t qvp8t_ac_qlookup[kMaxQuantiser + 1];
+
+}  // namespace vorlex::vp8

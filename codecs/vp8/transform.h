@@ -1,0 +1,98 @@
+// The inverse transforms (RFC 6386 sections 14.3 and 14.4), two blocks at a time.
+#pragma once
+
+#include "codecs/vp8/coefficients.h"
+#include "platform/simd/simd.h"
+
+namespace vorlex::vp8 {
+
+using simd::i16x8;
+
+// Four rows of two blocks side by side.
+using PairRows = i16x8[4];
+
+VORLEX_INLINE void take_rows(BlockPair& pair, PairRows& rows) {
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    rows[i] = simd::load<i16x8>(pair[i]);
+    simd::store(pair[i], i16x8{});
+  }
+}
+
+// Transposes both blocks and parts them: the first fills vectors 0 and 1, two rows to each, and the second the others.
+VORLEX_INLINE void transpose_apart(PairRows& v) { simd::transpose(v); }
+
+// From parted blocks back to blocks side by side.
+VORLEX_INLINE void join(PairRows& v) {
+  simd::u64x2 halves[] = {simd::as<uint64_t>(v[0]), simd::as<uint64_t>(v[1]), simd::as<uint64_t>(v[2]),
+                          simd::as<uint64_t>(v[3])};
+  simd::zip_round(halves);
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) v[i] = simd::as<int16_t>(halves[i]);
+}
+
+// The two factors are above one half and above one, so each is applied as 1 plus what is left, in 65536ths.
+VORLEX_INLINE i16x8 times_sine(i16x8 x) { return x + simd::mul_high(x, simd::splat<i16x8>(35468 - 65536)); }
+VORLEX_INLINE i16x8 times_cosine(i16x8 x) { return simd::add_sat(x, simd::mul_high(x, simd::splat<i16x8>(20091))); }
+
+VORLEX_INLINE void dct_pass(PairRows& v) {
+  using simd::add_sat, simd::sub_sat;
+  const i16x8 a = add_sat(v[0], v[2]);
+  const i16x8 b = sub_sat(v[0], v[2]);
+  const i16x8 c = sub_sat(times_sine(v[1]), times_cosine(v[3]));
+  const i16x8 d = add_sat(times_cosine(v[1]), times_sine(v[3]));
+  v[0] = add_sat(a, d);
+  v[1] = add_sat(b, c);
+  v[2] = sub_sat(b, c);
+  v[3] = sub_sat(a, d);
+}
+
+// Clears the coefficients and gives the residuals of the two blocks, parted.
+VORLEX_INLINE void qvp8t_itdq_4x4(BlockPair& pair, PairRows& v) {
+  take_rows(pair, v);
+  dct_pass(v);
+  transpose_apart(v);
+  join(v);
+  dct_pass(v);
+#pragma GCC unroll 4
+  for (i16x8& column : v) column = simd::shift_right_round<3>(column);
+  transpose_apart(v);
+}
+
+// For blocks without AC coefficients: clears them and gives the residual that all their rows have.
+VORLEX_INLINE i16x8 transform_dc_only(BlockPair& pair) {
+  constexpr simd::u8x16 kSpread = {0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9};
+  const auto dc = simd::as<int16_t>(simd::lookup(simd::load<simd::u8x16>(pair[0]), kSpread));
+  simd::store(pair[0], i16x8{});
+  return simd::shift_right_round<3>(dc);
+}
+
+VORLEX_INLINE void walsh_pass(PairRows& v) {
+  const i16x8 a = v[0] + v[3];
+  const i16x8 b = v[1] + v[2];
+  const i16x8 c = v[1] - v[2];
+  const i16x8 d = v[0] - v[3];
+  v[0] = a + b;
+  v[1] = c + d;
+  v[2] = a - b;
+  v[3] = d - c;
+}
+
+// Turns the Y2 block into the DC coefficients of the luma blocks. Without AC coefficients the result is the same as
+// that of the format's short form.
+VORLEX_INLINE void qvp8t_itdq_inv_walsh4x4(Coefficients& coefficients) {
+  PairRows v;
+  take_rows(coefficients.pairs[kY2Block / 2], v);
+  walsh_pass(v);
+  transpose_apart(v);
+  join(v);
+  walsh_pass(v);
+#pragma GCC unroll 4
+  for (int x = 0; x < 4; ++x) {
+    const i16x8 column = simd::shift_right_round<3>(simd::sub_sat(v[x], simd::splat<i16x8>(1)));  // (x + 3) >> 3
+#pragma GCC unroll 4
+    for (int y = 0; y < 4; ++y) *coefficients.block(4 * y + x) = column[y];
+  }
+}
+
+}  // namespace vorlex::vp8
