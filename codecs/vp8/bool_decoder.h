@@ -17,30 +17,22 @@ class BoolDecoder {
 
   // One decision; `probability` is that of false, in 256ths.
   VORLEX_INLINE bool read(uint32_t probability) {
-    if (spare_bits_ < 0) [[unlikely]] {
-      fill();
-    }
-    const uint32_t split = (range_ * probability + (256 - probability)) >> 8;
-    const Window threshold = Window{split} << kTopByte;
-    if (value_ >= threshold) {
-      value_ -= threshold;
-      normalise(range_ - split);
+    const Window split = normalise_and_split(probability);
+    if (value_ >= split) {
+      value_ -= split;
+      range_ -= split;
       return true;
     }
-    normalise(split);
+    range_ = split;
     return false;
   }
 
   // The same without a branch, for a decision that is data rather than control.
   VORLEX_INLINE uint32_t read_bit(uint32_t probability) {
-    if (spare_bits_ < 0) [[unlikely]] {
-      fill();
-    }
-    const uint32_t split = (range_ * probability + (256 - probability)) >> 8;
-    const Window threshold = Window{split} << kTopByte;
-    const uint32_t bit = value_ >= threshold;
-    value_ -= threshold & -Window{bit};
-    normalise(split + ((range_ - 2 * split) & -bit));
+    const Window split = normalise_and_split(probability);
+    const Window bit = value_ >= split;
+    value_ -= split & -bit;
+    range_ = split + ((range_ - 2 * split) & -bit);
     return bit;
   }
 
@@ -73,13 +65,21 @@ class BoolDecoder {
  private:
   using Window = size_t;
   static constexpr int kTopByte = 8 * (sizeof(Window) - 1);
+  static constexpr Window kFullRange = Window{255} << kTopByte;
   static constexpr uint32_t kEven = 128;
 
-  VORLEX_INLINE void normalise(uint32_t range) {
-    const int shift = __builtin_clz(range) - 24;
-    range_ = range << shift;
+  // A decision leaves its normalisation to the next, whose multiplication then need not wait for it.
+  VORLEX_INLINE Window normalise_and_split(uint32_t probability) {
+    const Window product = (range_ >> 8) * probability;
+    const int shift = sizeof(Window) == 8 ? __builtin_clzll(range_) : __builtin_clz(range_);
+    range_ <<= shift;
     value_ <<= shift;
     spare_bits_ -= shift;
+    if (spare_bits_ < 0) [[unlikely]] {
+      fill();
+    }
+    // 1 + ((range - 1) * probability >> 8), in the top byte.
+    return ((product << shift) + (Window{256 - probability} << (kTopByte - 8))) & kFullRange;
   }
 
   // Takes all but one byte of a window. The top byte has 0 to 7 bits left.
@@ -95,9 +95,9 @@ class BoolDecoder {
     spare_bits_ += kTopByte;
   }
 
-  Window value_ = 0;     // The next bit is the top one.
-  uint32_t range_ = 255;  // 128 to 255.
-  int spare_bits_ = -8;  // How many bits of the value are valid beyond its top byte.
+  Window value_ = 0;           // The next bit is the top one.
+  Window range_ = kFullRange;  // In the top byte; never 0.
+  int spare_bits_ = -8;        // How many bits of the value are valid beyond its top byte.
   const uint8_t* next_ = nullptr;
   const uint8_t* end_ = nullptr;
 };

@@ -25,7 +25,8 @@ VORLEX_INLINE void predict_block(const Place& at, Mode mode, bool has_above, boo
   const u8x16 above = kSide == 16 ? simd::load<u8x16>(at.above) : simd::load_half(at.above);
   const auto fill = [block](auto row) {
 #pragma GCC unroll 16
-    for (int y = 0; y < kSide; ++y) kSide == 16 ? simd::store(block.row(y), row(y)) : simd::store_half(block.row(y), row(y));
+    for (int y = 0; y < kSide; ++y)
+      kSide == 16 ? simd::store(block.row(y), row(y)) : simd::store_half(block.row(y), row(y));
   };
   if (mode == kDcPred) {
     int left_sum = 0;
@@ -53,20 +54,15 @@ inline constexpr int kCornerLane = 5;
 
 constexpr uint8_t Z = 0x80;
 inline constexpr u8x16 kThree[8] = {
-  {5,6,7,8, 5,6,7,8, 5,6,7,8, 5,6,7,8},
-  {3,3,3,3, 2,2,2,2, 1,1,1,1, 0,0,0,0},
-  {6,7,8,9, 7,8,9,10, 8,9,10,11, 9,10,11,12},
-  {4,5,6,7, 3,4,5,6, 2,3,4,5, 1,2,3,4},
-  {Z,Z,Z,Z, 4,5,6,7, 3,Z,Z,Z, 2,4,5,6},
-  {Z,Z,Z,Z, 6,7,8,9, Z,Z,Z,10, 7,8,9,11},
-  {Z,4,5,6, Z,3,Z,4, Z,2,Z,3, Z,1,Z,2},
-  {Z,2,Z,1, Z,1,Z,0, Z,0,Z,Z, Z,Z,Z,Z}};
+    {5, 6, 7, 8, 5, 6, 7, 8, 5, 6, 7, 8, 5, 6, 7, 8},       {3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1, 0, 0, 0, 0},
+    {6, 7, 8, 9, 7, 8, 9, 10, 8, 9, 10, 11, 9, 10, 11, 12}, {4, 5, 6, 7, 3, 4, 5, 6, 2, 3, 4, 5, 1, 2, 3, 4},
+    {Z, Z, Z, Z, 4, 5, 6, 7, 3, Z, Z, Z, 2, 4, 5, 6},       {Z, Z, Z, Z, 6, 7, 8, 9, Z, Z, Z, 10, 7, 8, 9, 11},
+    {Z, 4, 5, 6, Z, 3, Z, 4, Z, 2, Z, 3, Z, 1, Z, 2},       {Z, 2, Z, 1, Z, 1, Z, 0, Z, 0, Z, Z, Z, Z, Z, Z}};
 inline constexpr u8x16 kTwo[8] = {
-  {Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z},{Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z},{Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z},{Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z,Z},
-  {5,6,7,8, Z,Z,Z,Z, Z,5,6,7, Z,Z,Z,Z},
-  {6,7,8,9, Z,Z,Z,Z, 7,8,9,Z, Z,Z,Z,Z},
-  {4,Z,Z,Z, 3,Z,4,Z, 2,Z,3,Z, 1,Z,2,Z},
-  {3,Z,2,Z, 2,Z,1,Z, 1,Z,0,0, 0,0,0,0}};
+    {Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z}, {Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z},
+    {Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z}, {Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z},
+    {5, 6, 7, 8, Z, Z, Z, Z, Z, 5, 6, 7, Z, Z, Z, Z}, {6, 7, 8, 9, Z, Z, Z, Z, 7, 8, 9, Z, Z, Z, Z, Z},
+    {4, Z, Z, Z, 3, Z, 4, Z, 2, Z, 3, Z, 1, Z, 2, Z}, {3, Z, 2, Z, 2, Z, 1, Z, 1, Z, 0, 0, 0, 0, 0, 0}};
 
 // The prediction of a sub-block, in raster order.
 VORLEX_INLINE u8x16 qvp8t_ipred_4x4_l(u8x16 edge, SubblockMode mode) {
@@ -84,7 +80,8 @@ VORLEX_INLINE u8x16 qvp8t_ipred_4x4_l(u8x16 edge, SubblockMode mode) {
   }
   const u8x16 second = slide<1>(edge, edge);
   const u8x16 third = lookup(edge, u8x16{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 13, 13, 13, 13});
-  return lookup(avg_round(edge, second), kTwo[mode - kBVe]) | lookup(avg_round(avg_floor(edge, third), second), kThree[mode - kBVe]);
+  return lookup(avg_round(edge, second), kTwo[mode - kBVe]) |
+         lookup(avg_round(avg_floor(edge, third), second), kThree[mode - kBVe]);
 }
 
 }  // namespace vorlex::vp8

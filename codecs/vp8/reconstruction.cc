@@ -80,7 +80,8 @@ void reconstruct_subblocks(const Place& at, const Macroblock& mb, Coefficients& 
     const u32x4 left_block = u32x4{*left.row(0), *left.row(1), *left.row(2), *left.row(3)} << 24;
     above = reconstruct_subblock_row(at.block.at(0, 4 * row), as<uint8_t>(left_block),
                                      slide<15>(splat<u8x16>(corner), above), slide<15>(above, above_right),
-                                     &mb.subblock_modes[4 * row], &coefficients.pairs[2 * row], coefficients.coded >> 4 * row);
+                                     &mb.subblock_modes[4 * row], &coefficients.pairs[2 * row],
+                                     coefficients.coded >> 4 * row);
     corner = *left.row(3);
   }
 }
@@ -92,14 +93,14 @@ void reconstruct_whole_luma(const Surroundings& at, Mode mode, Coefficients& coe
     qvp8t_itdq_inv_walsh4x4(coefficients);
     blocks = kLumaBlocks;
   }
-  qvp8t_recon(coefficients, blocks, [luma = at.planes[0].block](int block) { return luma.at(block % 4 * 4, block / 4 * 4); });
+  qvp8t_recon(coefficients, blocks,
+              [luma = at.planes[0].block](int block) { return luma.at(block % 4 * 4, block / 4 * 4); });
 }
 
 void reconstruct_chroma(const Surroundings& at, Mode mode, Coefficients& coefficients) {
   for (const int plane : {1, 2}) predict_block<8>(at.planes[plane], mode, at.has_above, at.has_left);
-  qvp8t_recon(coefficients, coefficients.coded & kChromaBlocks, [&at](int block) {
-    return at.planes[1 + (block - kFirstChromaBlock) / 4].block.at(0, block % 4 * 2);
-  });
+  qvp8t_recon(coefficients, coefficients.coded & kChromaBlocks,
+              [&at](int block) { return at.planes[1 + (block - kFirstChromaBlock) / 4].block.at(0, block % 4 * 2); });
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ constexpr uint8_t qvp8td_block2left[] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 
 TokenReader::Factors init_dq(const FrameHeader& header, int segment) {
   const QuantiserHeader& q = header.quantiser;
   const Segmentation& segmentation = header.segmentation;
-  const int index = std::clamp((segmentation.absolute ? 0 : q.base) + segmentation.quantiser[segment], 0, kMaxQuantiser);
+  const int index =
+      std::clamp((segmentation.absolute ? 0 : q.base) + segmentation.quantiser[segment], 0, kMaxQuantiser);
   const auto dc = [index](int delta) { return qvp8t_dc_qlookup[std::clamp(index + delta, 0, kMaxQuantiser)]; };
   const auto ac = [index](int delta) { return qvp8t_ac_qlookup[std::clamp(index + delta, 0, kMaxQuantiser)]; };
   return {.y1 = {dc(q.y1_dc_delta), ac(0)},
