@@ -31,11 +31,27 @@ void add_row(const std::string& name, int32_t from, int32_t to, Size size, Opera
 }
 
 void add_scaling_rows() {
-  for (const Size size : {Size{320, 180}, Size{500, 282}}) {
+  for (const Size size : {Size{320, 180}, Size{500, 282}, Size{960, 540}, Size{128, 72}, Size{2560, 1440}}) {
     add_row("scale 4:2:0 to " + std::to_string(size.width) + "x" + std::to_string(size.height), QIMGP_CS_YUV420,
             QIMGP_CS_YUV420, size, qimgp_rsz,
             LIBYUV(I420Scale(THREE(src), SIZE(src), THREE(dst), SIZE(dst), libyuv::kFilterBilinear)));
   }
+}
+
+void add_turning_rows() {
+  const auto add = [](const std::string& name, int32_t cs, int32_t turn, Operation libyuv) {
+    const bool quarter = turn == QIMGP_ROT_90L || turn == QIMGP_ROT_90R;
+    const auto ours = [=](const qimgp_img* src, const qimgp_img* dst) { return qimgp_rot(src, turn, dst); };
+    add_row(name, cs, cs, quarter ? Size{kSource.height, kSource.width} : kSource, ours, libyuv);
+  };
+  for (const int32_t turn : {QIMGP_ROT_90L, QIMGP_ROT_90R}) {
+    const std::string side = turn == QIMGP_ROT_90L ? " left" : " right";
+    const libyuv::RotationMode mode = turn == QIMGP_ROT_90L ? libyuv::kRotate270 : libyuv::kRotate90;
+    add("turn 4:2:0" + side, QIMGP_CS_YUV420, turn, LIBYUV(I420Rotate(THREE(src), THREE(dst), SIZE(src), mode)));
+    add("turn RGBA" + side, QIMGP_CS_RGBA8888, turn, LIBYUV(ARGBRotate(ONE(src), ONE(dst), SIZE(src), mode)));
+  }
+  add("mirror 4:2:0", QIMGP_CS_YUV420, QIMGP_ROT_HORI, LIBYUV(I420Mirror(THREE(src), THREE(dst), SIZE(src))));
+  add("mirror RGBA", QIMGP_CS_RGBA8888, QIMGP_ROT_HORI, LIBYUV(ARGBMirror(ONE(src), ONE(dst), SIZE(src))));
 }
 
 void add_conversion_rows() {
@@ -53,6 +69,7 @@ void add_conversion_rows() {
 
 void add_toolkit_rows() {
   add_scaling_rows();
+  add_turning_rows();
   add_conversion_rows();
 }
 

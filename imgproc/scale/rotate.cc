@@ -50,13 +50,14 @@ qimgp_plane_fn* const qimgp_tbl_fn_rot_24b[6] = {qimgp_cpy_24b,     qimgp_rot_24
 qimgp_plane_fn* const qimgp_tbl_fn_rot_32b[6] = {qimgp_cpy_32b,     qimgp_rot_32b_90l,  qimgp_rot_32b_90r,
                                                  qimgp_rot_32b_180, qimgp_rot_32b_hori, qimgp_rot_32b_vert};
 
+constexpr qimgp_plane_fn* const* kTables[] = {qimgp_tbl_fn_rot_8b, qimgp_tbl_fn_rot_16b, qimgp_tbl_fn_rot_24b,
+                                              qimgp_tbl_fn_rot_32b};
+
 int32_t qimgp_rot(const qimgp_img* src, int32_t index, const qimgp_img* dst) {
   const int pixel_bytes = is_planar_yuv(src->cs) ? 1 : rgb_range_pixel_bytes(src->cs);
   if (pixel_bytes == 0 || src->cs == QIMGP_CS_T64X32) return QIMGP_ERR_UNSUPPORTED;
   if (!is_rotation_index(index)) return QIMGP_ERR_PARAM;
 
-  constexpr qimgp_plane_fn* const* kTables[] = {qimgp_tbl_fn_rot_8b, qimgp_tbl_fn_rot_16b, qimgp_tbl_fn_rot_24b,
-                                                qimgp_tbl_fn_rot_32b};
   const auto turn = [&](int plane, int bytes) { run_on_plane(kTables[bytes - 1][index], *src, plane, *dst, plane); };
   turn(0, pixel_bytes);
   if (is_semi_planar(src->cs)) {
