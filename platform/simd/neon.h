@@ -175,9 +175,14 @@ VORLEX_INLINE V unzip_odd(V a, V b) {
 }
 
 VORLEX_INLINE u8x16 lookup(u8x16 table, u8x16 indexes) {
-  const uint8x8x2_t halves = {{neon::low_bytes(table), neon::high_bytes(table)}};
-  return as<uint8_t>(
-      vcombine_u8(vtbl2_u8(halves, neon::low_bytes(indexes)), vtbl2_u8(halves, neon::high_bytes(indexes))));
+#ifdef __aarch64__
+  return as<uint8_t>(vqtbl1q_u8(neon::raw(table), neon::raw(indexes)));
+#else
+  // Through the intrinsic, GCC copies the table and the result between registers, which doubles the instructions.
+  u8x16 result;
+  asm("vtbl.8 %e0, {%e1, %f1}, %e2\n\tvtbl.8 %f0, {%e1, %f1}, %f2" : "=&w"(result) : "w"(table), "w"(indexes));
+  return result;
+#endif
 }
 
 template <int kCount, class V>
