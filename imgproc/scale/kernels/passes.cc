@@ -1,6 +1,7 @@
 #include "imgproc/scale/kernels/passes.h"
 
 #include <cstring>
+#include <utility>
 
 #include "imgproc/scale/kernels/columns.h"
 #include "imgproc/scale/kernels/mix.h"
@@ -9,6 +10,25 @@ namespace vorlex::scaling {
 namespace {
 
 using namespace simd;
+
+// The two source rows of each output row of a reduction. They are the same row where it takes only one.
+class RowPairs {
+ public:
+  RowPairs(ConstPlane src, RowSteps rows, int height) : src_(src), rows_(rows), walk_({height, 0, rows.rest}) {}
+
+  std::pair<const uint8_t*, const uint8_t*> next() {
+    const bool wraps = walk_.step();
+    const uint8_t* upper = src_.data + offset_;
+    offset_ += rows_.step + (wraps ? src_.stride : 0);
+    return {upper, wraps || rows_.always_pairs ? upper + src_.stride : upper};
+  }
+
+ private:
+  ConstPlane src_;
+  RowSteps rows_;
+  Walk walk_;
+  ptrdiff_t offset_ = 0;
+};
 
 // out = formula(a, b), a vector at a time. The last vector overlaps the one before it.
 template <class Formula>
@@ -24,6 +44,19 @@ VORLEX_INLINE void combine_rows(const uint8_t* a, const uint8_t* b, uint8_t* out
   const int last = bytes - kVectorBytes;
   for (int x = 0; x < last; x += kVectorBytes) store(out + x, formula(load<u8x16>(a + x), load<u8x16>(b + x)));
   store(out + last, formula(load<u8x16>(a + last), load<u8x16>(b + last)));
+}
+
+// Halving a row of bytes needs no lookup: the pairs lie side by side already. `width` is at least a vector.
+void halve_row(const uint8_t* upper, const uint8_t* lower, uint8_t* out, int width) {
+  const auto halve = [&](ptrdiff_t x) {
+    const auto pairs = [x](const uint8_t* row) {
+      return SamplePairs{load<u8x16>(row + 2 * x), load<u8x16>(row + 2 * x + kVectorBytes)};
+    };
+    store(out + x, ByteMixer::mean(pairs(upper), pairs(lower)));
+  };
+  const int last = width - kVectorBytes;
+  for (ptrdiff_t x = 0; x < last; x += kVectorBytes) halve(x);
+  halve(last);
 }
 
 // Writes the rows of the next `size.height` taps; `size.width` counts bytes.
@@ -51,21 +84,24 @@ void mix_rows(ConstPlane src, Taps& rows, Plane dst, Size size) {
 }  // namespace
 
 void reduce_both_ways(Layout layout, ConstPlane src, Taps columns, RowSteps rows, const Target& dst) {
-  const Walk from_the_top({dst.size.height, 0, rows.rest});
-  Walk walk = from_the_top;
-  ptrdiff_t offset = 0;
+  RowPairs remaining(src, rows, dst.size.height);
+  if (layout.pixel_bytes == 1 && columns.halves() && dst.turn == QIMGP_ROT_NONE && dst.size.width >= kVectorBytes) {
+    for (int y = 0; y < dst.size.height; ++y) {
+      const auto [upper, lower] = remaining.next();
+      halve_row(upper, lower, dst.plane.row(y), dst.size.width);
+    }
+    return;
+  }
+
   Columns strip;
   turn_by_tiles(layout.pixel_bytes, dst, [&](int /*x*/, int top, Size size, Plane tile) {
     if (top == 0) {
       strip.plan(layout, columns, size.width);
-      walk = from_the_top;
-      offset = 0;
+      remaining = {src, rows, dst.size.height};
     }
     for (int y = 0; y < size.height; ++y) {
-      const bool wraps = walk.step();
-      const uint8_t* upper = src.data + offset;
-      strip.reduce_row(upper, wraps || rows.always_pairs ? upper + src.stride : upper, tile.row(y));
-      offset += rows.step + (wraps ? src.stride : 0);
+      const auto [upper, lower] = remaining.next();
+      strip.reduce_row(upper, lower, tile.row(y));
     }
   });
 }

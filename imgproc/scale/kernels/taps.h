@@ -78,6 +78,8 @@ class Taps {
 
   bool enlarges() const { return rule_ == Rule::kRepeat || rule_ == Rule::kRamp; }
 
+  bool halves() const { return rule_ == Rule::kPairs && ratio_.whole == 2; }
+
   // The number of source positions up to the last one that a tap names.
   int extent() const {
     if (enlarges()) return ratio_.steps;

@@ -83,8 +83,8 @@ void mirror(ConstPlane src, Plane dst, Size size) {
     }
     const ptrdiff_t last = bytes - kStep;
 #pragma GCC unroll 4
-    for (ptrdiff_t x = 0; x < last; x += kStep) Block::mirror(from + last - x, to + x);
-    Block::mirror(from, to + last);
+    for (ptrdiff_t x = 0; x < last; x += kStep) Block::mirror(from + x, to + last - x);
+    Block::mirror(from + last, to);
   }
 }
 
