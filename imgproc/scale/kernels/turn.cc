@@ -89,11 +89,11 @@ void mirror(ConstPlane src, Plane dst, Size size) {
 }
 
 // The last block of each direction overlaps the one before it. The source is taken in bands that give every row of
-// the destination a cache line or two at a time.
+// the destination about a cache line at a time.
 template <class Block>
 void transpose(ConstPlane src, Plane dst, Size size) {
   constexpr int kBytes = Block::kBytes;
-  constexpr int kBand = 64;
+  constexpr int kBand = Block::kWidth * 4;
   if (size.width < Block::kWidth || size.height < Block::kHeight) {
     for (int y = 0; y < size.height; ++y) {
       for (int x = 0; x < size.width; ++x) std::memcpy(dst.row(x) + y * kBytes, src.row(y) + x * kBytes, kBytes);
