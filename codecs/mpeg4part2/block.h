@@ -24,6 +24,11 @@ inline constexpr int kLumaBlocks = 4;
 inline constexpr int kBlocksPerMacroblock = 6;
 using MacroblockCoefficients = Block[kBlocksPerMacroblock];
 
+// For a macroblock that was damaged and so never reached the transform.
+inline void clear(MacroblockCoefficients& blocks) {
+  for (Block& block : blocks) block = {};
+}
+
 // A block's bit in a coded block pattern.
 constexpr unsigned pattern_bit(int block) { return 32U >> block; }
 inline constexpr unsigned kAllBlocks = 63;

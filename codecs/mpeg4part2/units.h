@@ -6,9 +6,16 @@
 
 #include "codecs/shared/framing.h"
 #include "common/bit_reader.h"
+#include "common/plane.h"
 #include "vorlex/vorlexd.h"
 
 namespace vorlex::mpeg4part2 {
+
+// A picture is 1 to 255 macroblocks a side.
+inline bool can_hold(Size picture) {
+  constexpr int kMaxSide = 255 * 16;
+  return !picture.empty() && picture.width <= kMaxSide && picture.height <= kMaxSide;
+}
 
 // Feeds units to a decoder until one completes a picture. `take_unit` is a function like take_length_prefixed();
 // `decode_unit(unit, status)` fills a status record with a `done` member, and any of its failures is a decoding error.

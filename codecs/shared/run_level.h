@@ -49,6 +49,37 @@ constexpr RunLevelSet make_run_level_set() {
   return set;
 }
 
+// A set whose longest code has 12 bits, as one lookup by those bits.
+struct FlatRunLevelCode {
+  static constexpr int kBits = 12;
+
+  // The level is 0 for the escape, and the length too for bits that belong to no code.
+  struct Entry {
+    uint16_t packed = 0;
+
+    constexpr int level() const { return packed & 31; }
+    constexpr int run() const { return packed >> 5 & 63; }
+    constexpr bool last() const { return (packed & 1 << 11) != 0; }
+    constexpr int length() const { return packed >> 12; }  // With the sign bit, where there is one.
+  };
+
+  std::array<Entry, 1 << kBits> entries = {};
+};
+
+constexpr FlatRunLevelCode make_flat_code(const auto& codes) {
+  FlatRunLevelCode flat;
+  for (const Code& code : codes) {
+    const RunLevel value = {code.symbol};
+    const int packed = code.symbol == RunLevel::kEscape
+                           ? code.word.length << 12
+                           : (code.word.length + 1) << 12 | int{value.last()} << 11 | value.run() << 5 | value.level();
+    const int spare = FlatRunLevelCode::kBits - code.word.length;
+    std::fill_n(flat.entries.begin() + (code.word.bits << spare), 1 << spare,
+                FlatRunLevelCode::Entry{static_cast<uint16_t>(packed)});
+  }
+  return flat;
+}
+
 // The eight coding sets, under the names of SMPTE 421M 11.8. The older Windows Media formats use the first six.
 extern const RunLevelSet kHighMotionIntra;
 extern const RunLevelSet kHighMotionInter;
@@ -58,5 +89,8 @@ extern const RunLevelSet kMidRateIntra;  // Also the intra TCOEF of ISO/IEC 1449
 extern const RunLevelSet kMidRateInter;  // Also TCOEF of ITU-T H.263, table 16.
 extern const RunLevelSet kHighRateIntra;
 extern const RunLevelSet kHighRateInter;
+
+extern const FlatRunLevelCode kFlatMidRateIntra;
+extern const FlatRunLevelCode kFlatMidRateInter;
 
 }  // namespace vorlex

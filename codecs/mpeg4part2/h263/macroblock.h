@@ -1,0 +1,84 @@
+// The syntax of an intra macroblock (ITU-T H.263 5.3).
+#pragma once
+
+#include <algorithm>
+
+#include "codecs/mpeg4part2/h263/prediction.h"
+#include "codecs/mpeg4part2/h263/residual.h"
+#include "codecs/mpeg4part2/h263/tables.h"
+
+namespace vorlex::h263 {
+
+// The optional modes that shape an intra picture, and the dialects.
+struct Tools {
+  bool advanced_intra = false;   // Annex I.
+  bool deblocking = false;       // Annex J.
+  bool modified_quant = false;   // Annex T.
+  bool sorenson_escape = false;  // It does not apply to Annex I blocks.
+  bool table_dquant = false;     // RealVideo: without Annex T, DQUANT is 0 or 1 and picks a row of table T.1.
+};
+
+struct MacroblockHeader {
+  unsigned pattern = 0;
+  IntraMode mode = IntraMode::kDc;
+};
+
+// A symbol of kMcbpc after any stuffing, or kNoSymbol.
+VORLEX_INLINE int vld_mcbpc_i(BitReader& reader) {
+  int symbol = 0;
+  do {
+    symbol = kMcbpc.read(reader);
+  } while (symbol == Mcbpc::kStuffing);
+  return symbol;
+}
+
+// The pattern of an intra macroblock, or kNoSymbol.
+VORLEX_INLINE int vld_cbpy(BitReader& reader) { return kCbpy.read(reader); }
+
+constexpr int clamp_quant(int quant) { return std::clamp(quant, kMinQuant, kMaxQuant); }
+
+VORLEX_INLINE bool read_dquant(BitReader& reader, const Tools& tools, int& quant) {
+  if (tools.modified_quant) {
+    quant = reader.read_flag() ? quant + kModifiedDquant[reader.read(1)][quant] : reader.read(5);
+  } else {
+    const int code = reader.read(2);
+    if (tools.table_dquant && code > 1) return false;
+    quant += tools.table_dquant ? kModifiedDquant[code][quant] : kDquant[code];
+  }
+  quant = clamp_quant(quant);
+  return true;
+}
+
+// DQUANT changes `quant`. False for a bad code.
+VORLEX_INLINE bool vld_mb_header(BitReader& reader, const Tools& tools, int& quant, MacroblockHeader& header) {
+  reader.refill();
+  const int mcbpc = vld_mcbpc_i(reader);
+  if (tools.advanced_intra && reader.read_flag()) {
+    header.mode = reader.read_flag() ? IntraMode::kFromLeft : IntraMode::kFromAbove;
+  }
+  const int cbpy = vld_cbpy(reader);
+  if ((mcbpc | cbpy) < 0) return false;
+  header.pattern = cbpy << 2 | (mcbpc & Mcbpc::kChromaPattern);
+  return (mcbpc & Mcbpc::kHasDquant) == 0 || read_dquant(reader, tools, quant);
+}
+
+// Reads the six blocks. `read_dc(reader, block)` gives the level of a block's DC, where Annex I does not apply.
+template <class ReadDc>
+VORLEX_INLINE bool vld_coef_mb(BitReader& reader, const Tools& tools, int quant, MacroblockHeader header,
+                               ReadDc&& read_dc, mpeg4part2::MacroblockCoefficients& blocks) {
+  const Escape standard_escape = tools.modified_quant ? Escape::kExtended : Escape::kBaseline;
+  const Escape escape = tools.sorenson_escape ? Escape::kSorenson : standard_escape;
+#pragma GCC unroll 6
+  for (int index = 0; index < mpeg4part2::kBlocksPerMacroblock; ++index) {
+    Block& block = blocks[index];
+    if (index == mpeg4part2::kLumaBlocks) quant = chroma_quant(quant, tools.modified_quant);
+    if (!tools.advanced_intra) block[0] = static_cast<int16_t>(kIntraDcStep * read_dc(reader, index));
+    if ((header.pattern & mpeg4part2::pattern_bit(index)) == 0) continue;
+    const bool sound = tools.advanced_intra ? vld_coef_aic(reader, block, quant, standard_escape, scan_of(header.mode))
+                                            : vld_coef(reader, block, quant, escape);
+    if (!sound) return false;
+  }
+  return true;
+}
+
+}  // namespace vorlex::h263

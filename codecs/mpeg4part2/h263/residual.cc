@@ -1,0 +1,43 @@
+#include "codecs/mpeg4part2/h263/residual.h"
+
+#include "codecs/mpeg4part2/h263/tables.h"
+
+namespace vorlex::h263 {
+namespace {
+
+using namespace mpeg4part2;
+
+struct BlockSink {
+  Block& block;
+  const Scan& scan;
+  QuantiserStep quantiser;
+
+  // No ordinary code reaches the limits of a coefficient.
+  VORLEX_INLINE void put(int position, int magnitude, int sign) const {
+    block[scan[position]] = static_cast<int16_t>(with_sign(quantiser.scale(magnitude), sign));
+  }
+
+  VORLEX_INLINE void put_any(int position, int level) const {
+    block[scan[position]] = clamp_coefficient(quantiser.dequantise(level));
+  }
+};
+
+struct EscapeReader {
+  Escape form;
+
+  VORLEX_INLINE Coefficient operator()(BitReader& reader) const { return read_escape(reader, form); }
+};
+
+}  // namespace
+
+bool vld_coef(BitReader& reader, Block& block, int quant, Escape escape) {
+  return read_coefficients(reader, kFlatMidRateInter, 1, EscapeReader{escape},
+                           BlockSink{block, kZigzagScan, QuantiserStep::of(quant)});
+}
+
+bool vld_coef_aic(BitReader& reader, Block& block, int quant, Escape escape, const Scan& scan) {
+  return read_coefficients(reader, kAdvancedIntraTcoef, 0, EscapeReader{escape},
+                           BlockSink{block, scan, {2 * quant, 0}});
+}
+
+}  // namespace vorlex::h263

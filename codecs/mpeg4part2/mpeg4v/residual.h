@@ -1,0 +1,81 @@
+// The coefficients of an intra block (ISO/IEC 14496-2 7.4.1), dequantised as they are read.
+#pragma once
+
+#include "codecs/mpeg4part2/mpeg4v/prediction.h"
+#include "codecs/mpeg4part2/scan_tables.h"
+
+namespace vorlex::mpeg4v {
+
+using mpeg4part2::Coefficient;
+using mpeg4part2::Scan;
+
+// The DC differential. False for a bad code or marker bit.
+VORLEX_INLINE bool vld_coef_dc(BitReader& reader, int block, int16_t& differential) {
+  constexpr int kLongestWithoutMarker = 8;
+  const PrefixCode& code = block < mpeg4part2::kLumaBlocks ? kLumaDcSize : kChromaDcSize;
+  reader.refill();
+  const int size = PrefixCode{code.entries, kDcSizeRootBits}.read_ready(reader);
+  if (size < 0) return false;
+  // The upper half of the values stand for themselves, the lower half for the negative ones.
+  const int negative = static_cast<int>(~static_cast<intptr_t>(reader.window()) >> (BitReader::kWordBits - 1));
+  differential = static_cast<int16_t>(reader.read(size) - (negative & ((1 << size) - 1)));
+  return size <= kLongestWithoutMarker || reader.read_flag();
+}
+
+// What follows the escape code of table B-16, and that of the reversible code.
+Coefficient vld_coef_esc(BitReader& reader);
+Coefficient vld_coef_esc_rvlc(BitReader& reader);
+
+// Puts coefficients into a block, and notes the levels that its neighbours will need.
+template <class Quantiser>
+struct BlockSink {
+  Block& block;
+  Predictor& predictor;
+  const Scan& scan;
+  Quantiser quantiser;
+
+  VORLEX_INLINE void put(int position, int magnitude, int sign) const {
+    const int index = scan[position];
+    predictor.values[Predictor::kPlaces[index]] = static_cast<int16_t>(mpeg4part2::with_sign(magnitude, sign));
+    block[index] = static_cast<int16_t>(quantiser.ordinary(index, magnitude, sign));
+  }
+
+  VORLEX_INLINE void put_any(int position, int level) const {
+    const int index = scan[position];
+    predictor.values[Predictor::kPlaces[index]] = static_cast<int16_t>(level);
+    block[index] = static_cast<int16_t>(quantiser.any(index, level));
+  }
+};
+
+// These read from scan position `first` on. False for a bad code or position.
+template <class Quantiser>
+__attribute__((noinline)) bool vld_coef_ac(BitReader& reader, int first, Block& block, Predictor& predictor,
+                                           const Scan& scan, Quantiser quantiser) {
+  // Through a copy, so that the loop's reader never has its address taken.
+  const auto read_escape = [](BitReader& bits) {
+    BitReader copy = bits;
+    const Coefficient coefficient = vld_coef_esc(copy);
+    bits = copy;
+    return coefficient;
+  };
+  return mpeg4part2::read_coefficients(reader, kFlatMidRateIntra, first, read_escape,
+                                       BlockSink<Quantiser>{block, predictor, scan, quantiser});
+}
+
+template <class Quantiser>
+__attribute__((noinline)) bool vld_coef_ac_rvlc(BitReader& reader, int first, const BlockSink<Quantiser>& sink) {
+  for (int position = first;; ++position) {
+    const RunLevel code = {kReversibleTcoef.read(reader)};
+    if (code.symbol == kNoSymbol) return false;
+    const Coefficient coefficient =
+        code.symbol == RunLevel::kEscape
+            ? vld_coef_esc_rvlc(reader)
+            : Coefficient{code.last(), code.run(), mpeg4part2::with_sign(code.level(), -reader.read(1))};
+    position += coefficient.run;
+    if (position >= Block::kSize) return false;
+    sink.put_any(position, coefficient.level);
+    if (coefficient.last) return true;
+  }
+}
+
+}  // namespace vorlex::mpeg4v
