@@ -24,6 +24,16 @@ Job our_thumbnail(const test::Case& c) {
   };
 }
 
+// Tone mapping is held against the time of decoding a picture of the same size.
+void add_tone_mapping_row(const test::Case& c) {
+  const auto src = std::make_shared<test::Picture>(QIMGP_CS_P010LE, c.width, c.height);
+  const auto dst = std::make_shared<test::Picture>(QIMGP_CS_YUV420, c.width, c.height);
+  src->randomise().img()->option = QIMGP_OPT_PEAK;
+  compare(
+      "tone-map a picture like " + c.name, [=] { return qimgp_hdr_to_sdr(src->img(), dst->img(), QIMGP_HDR_PQ) == 0; },
+      "libavcodec", libavcodec_thumbnail(c, kThumbnail));
+}
+
 }  // namespace
 
 void add_thumbnail_rows() {
@@ -34,6 +44,7 @@ void add_thumbnail_rows() {
     const std::optional<BareDecode> bare = bare_decode(c);
     if (bare) compare(name, our_thumbnail(c), bare->library, bare->job);
     compare(name, our_thumbnail(c), "libavcodec", libavcodec_thumbnail(c, kThumbnail), !bare);
+    if (c.codec_id == VORLEXD_CODEC_HEVC) add_tone_mapping_row(c);
   }
 }
 

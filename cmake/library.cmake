@@ -1,5 +1,5 @@
-# The library in two halves. `vorlex_core` is all of it but the calls that reach the system (heap, log), so that tests
-# can link it against stand-ins of their own; `vorlex`, the shared object, adds the real ones.
+# The library in two halves. `vorlex_core` is all of it but the calls that reach the system (heap, log, threads),
+# so that tests can link it against stand-ins of their own. `vorlex`, the shared object, adds the real ones.
 
 add_library(vorlex_options INTERFACE)
 target_include_directories(vorlex_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
@@ -8,7 +8,7 @@ target_compile_options(vorlex_options INTERFACE
 target_compile_definitions(vorlex_options INTERFACE VORLEX_WIDE_KERNELS=$<BOOL:${VORLEX_WIDE_KERNELS}>)
 
 add_library(vorlex_core STATIC)
-target_link_libraries(vorlex_core PRIVATE vorlex_options)
+target_link_libraries(vorlex_core PRIVATE vorlex_options Threads::Threads)
 target_include_directories(vorlex_core INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
 target_compile_definitions(vorlex_core INTERFACE VORLEX_WIDE_KERNELS=$<BOOL:${VORLEX_WIDE_KERNELS}>)
 

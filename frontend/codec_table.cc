@@ -2,6 +2,7 @@
 
 #include "vorlex/h263.h"
 #include "vorlex/mpeg4v.h"
+#include "vorlex/adapters.h"
 #include "vorlex/vp8.h"
 
 namespace vorlex {
@@ -12,6 +13,9 @@ vorlexd_codec find_codec(int32_t codec_id) {
     case VORLEXD_CODEC_MPEG4: return {qmp4vtd_create, qmp4vtd_decode, qmp4vtd_delete};
     case VORLEXD_CODEC_H263:
     case VORLEXD_CODEC_SORENSON: return {q263td_create, q263td_decode, q263td_delete};
+    case VORLEXD_CODEC_HEVC: return {q265td_create, q265td_decode, q265td_delete};
+    case VORLEXD_CODEC_VP9: return {qvp9td_create, qvp9td_decode, qvp9td_delete};
+    case VORLEXD_CODEC_AV1: return {qav1td_create, qav1td_decode, qav1td_delete};
     default: return {};
   }
 }

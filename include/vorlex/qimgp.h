@@ -60,6 +60,13 @@ enum {
   QIMGP_OPT_MOD1 = 0x6D6F6431 /* on a resize destination: enlarge with linear ramps */
 };
 
+/* Tone-mapping types. */
+enum {
+  QIMGP_HDR_PQ_STD = 1, /* HDR10, with the full gamut matrix from BT.2020 to BT.709 */
+  QIMGP_HDR_PQ = 2,     /* HDR10, with a milder matrix */
+  QIMGP_HDR_HLG = 4
+};
+
 /* Rotation indexes. */
 enum {
   QIMGP_ROT_NONE = 0,
@@ -88,6 +95,16 @@ typedef struct qimgp_img {
   int32_t tonemap; /* on a decoder's destination: non-zero asks for HDR HEVC to be tone-mapped */
   uint32_t reserved3[11];
 } qimgp_img;
+
+/* Tone-maps a YUV420P16 or P010LE picture to 8 bits; a source of any other format gives black. The peak comes from
+ * src->nits, or with QIMGP_OPT_PEAK from the picture, and the one chosen (1000, 2000 or 4000) is written to src->nits.
+ * `dst` is written at the source's size with no padding, whatever its sizes and strides say: wholly for YUV420, YV12,
+ * NV12, NV21, RGB888, RGBA8888 and ARGB8888, luma only for other YUV formats; other RGB formats are reported on
+ * standard error and left alone. The call starts and joins three threads, and finishes without them if it must.
+ * Returns 0, or QIMGP_ERR_PARAM for an unknown type. The other two are its halves; variant 0 is QIMGP_HDR_PQ_STD. */
+VORLEX_API int32_t qimgp_hdr_to_sdr(qimgp_img* src, const qimgp_img* dst, int32_t type);
+VORLEX_API int32_t qimgp_hdr10_to_sdr8(qimgp_img* src, const qimgp_img* dst, int32_t variant);
+VORLEX_API int32_t qimgp_hlg_to_sdr8(qimgp_img* src, const qimgp_img* dst);
 
 /* Copies a picture of an 8-bit planar, semi-planar or 2-byte RGB format, at the source's size.
  * QIMGP_ERR_PARAM: the formats differ. QIMGP_ERR_UNSUPPORTED: any other format. */

@@ -1,0 +1,193 @@
+// libolmu.so over libde265.
+//
+// Nothing in a slice says that it is a picture's last, so units are only queued until the next picture starts or the
+// input ends. Then the queue is decoded and flushed in one go, which gives pictures at once and in decoding order.
+#include "platform/olmu/olmu.h"
+
+#include <libde265/de265.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "platform/olmu/nal.h"
+#include "platform/olmu/sps.h"
+
+// It is its own picture record, since it hands out one picture at a time.
+struct olmud : olmud_picture {
+ public:
+  olmud() : olmud_picture{} {}
+  olmud(const olmud&) = delete;
+  ~olmud() {
+    if (de265_ != nullptr) de265_free_decoder(de265_);
+  }
+
+  bool is_open() const { return de265_ != nullptr; }
+  bool has_picture() const { return image_ != nullptr; }
+
+  bool take(const olmu::Nal& nal);
+  void finish_picture();
+  int32_t property(int32_t id) const;
+  olmud_picture* pull();
+
+  bool eight_bits = true;
+
+ private:
+  static constexpr uint32_t kSpsCount = 16;
+  static constexpr uint32_t kPpsCount = 64;
+
+  void start_picture(const olmu::Nal& slice);
+  int depth(int index) const { return de265_get_bits_per_pixel(image_, index); }
+  bool describe_plane(int index);
+  void drop_pictures();
+
+  de265_decoder_context* de265_ = de265_new_decoder();
+  const de265_image* image_ = nullptr;
+  bool has_slices_ = false;
+  int32_t sps_transfer_[kSpsCount] = {};
+  uint8_t sps_of_pps_[kPpsCount] = {};
+  int32_t vui_transfer_ = 0;     // Of the latest picture.
+  olmu::LightHints hints_;       // Likewise.
+  olmu::LightHints next_hints_;  // Received since it started.
+  std::unique_ptr<uint8_t[]> reduced_[3];
+};
+
+bool olmud::take(const olmu::Nal& nal) {
+  drop_pictures();
+  if (!nal.is_in_base_layer()) return true;
+  if (nal.is_sps()) {
+    const olmu::Sps sps = olmu::read_sps(nal.payload());
+    if (!sps.is_yuv420) return false;
+    sps_transfer_[sps.id % kSpsCount] = sps.transfer;
+  } else if (nal.is_pps()) {
+    olmu::Payload ids = nal.payload();
+    const uint32_t pps_id = ids.read_ue();
+    sps_of_pps_[pps_id % kPpsCount] = ids.read_ue() % kSpsCount;
+  }
+
+  if (nal.starts_picture()) {
+    // With a picture to hand out the caller stops here. The start of the next one is not kept, or it would come out,
+    // with its other slices missing, in place of the picture of the next input.
+    finish_picture();
+    if (has_picture()) return true;
+    start_picture(nal);
+  }
+  nal.read_hints(next_hints_);
+  has_slices_ |= nal.is_slice();
+  return de265_push_NAL(de265_, nal.bytes().data(), static_cast<int>(nal.bytes().size()), 0, nullptr) == DE265_OK;
+}
+
+// SEI messages hold until the next random access picture.
+void olmud::start_picture(const olmu::Nal& slice) {
+  vui_transfer_ = sps_transfer_[sps_of_pps_[slice.first_slice_pps_id() % kPpsCount]];
+  if (slice.is_random_access()) hints_ = {};
+  if (next_hints_.mastering_nits) hints_.mastering_nits = next_hints_.mastering_nits;
+  if (next_hints_.transfer) hints_.transfer = next_hints_.transfer;
+  next_hints_ = {};
+}
+
+void olmud::finish_picture() {
+  if (!has_slices_) return;
+  has_slices_ = false;
+  drop_pictures();
+  de265_flush_data(de265_);
+
+  // A step reads a unit or decodes a slice that was left over; one that fails is passed by. libde265 also counts a
+  // finished picture as more to do, so the steps are counted here.
+  const int64_t units = de265_get_number_of_NAL_units_pending(de265_);
+  for (int64_t step = 0; step <= 2 * units + 1; ++step) {
+    int more = 0;
+    de265_decode(de265_, &more);
+  }
+  image_ = de265_peek_next_picture(de265_);
+  if (has_picture()) next_hints_ = {};
+}
+
+void olmud::drop_pictures() {
+  image_ = nullptr;
+  while (de265_peek_next_picture(de265_) != nullptr) de265_release_next_picture(de265_);
+  for (auto& copy : reduced_) copy.reset();
+}
+
+int32_t olmud::property(int32_t id) const {
+  if (!has_picture()) return 0;
+  const int32_t transfer = hints_.transfer.value_or(vui_transfer_);
+  switch (id) {
+    case kOlmuIsHdr: return transfer == kTransferPq || transfer == kTransferHlg ? 1 : 0;
+    case kOlmuBitDepth: return std::min(depth(0), depth(1));
+    case kOlmuMasteringNits: return hints_.mastering_nits.value_or(0);
+    default: return transfer;
+  }
+}
+
+bool olmud::describe_plane(int index) {
+  plane[index] = const_cast<uint8_t*>(de265_get_image_plane(image_, index, &stride[index]));
+  const int shift = depth(index) - 8;
+  if (plane[index] == nullptr || shift <= 0 || format == kOlmuYuv420P16) return plane[index] != nullptr;
+
+  const ptrdiff_t columns = de265_get_image_width(image_, index);
+  const ptrdiff_t rows = de265_get_image_height(image_, index);
+  reduced_[index].reset(new (std::nothrow) uint8_t[columns * rows]);
+  if (reduced_[index] == nullptr) return false;
+  for (ptrdiff_t y = 0; y < rows; ++y) {
+    const auto* words = reinterpret_cast<const uint16_t*>(plane[index] + y * stride[index]);
+    std::transform(words, words + columns, &reduced_[index][y * columns], [shift](int word) { return word >> shift; });
+  }
+  plane[index] = reduced_[index].get();
+  stride[index] = static_cast<int32_t>(columns);
+  return true;
+}
+
+olmud_picture* olmud::pull() {
+  if (!has_picture() || de265_get_chroma_format(image_) != de265_chroma_420) return nullptr;
+  release = [](olmud_picture* picture) { static_cast<olmud*>(picture)->drop_pictures(); };
+  width = de265_get_image_width(image_, 0);
+  height = de265_get_image_height(image_, 0);
+  format = !eight_bits && depth(0) == 10 && depth(1) == 10 ? kOlmuYuv420P16 : kOlmuYuv420;
+  return width > 0 && height > 0 && describe_plane(0) && describe_plane(1) && describe_plane(2) ? this : nullptr;
+}
+
+int32_t olmu_init() { return de265_init() == DE265_OK ? 0 : -1; }
+
+void olmu_deinit() { de265_free(); }
+
+olmud* olmud_create(const olmud_create_params* /*params*/, int32_t* err) {
+  std::unique_ptr<olmud> decoder(new (std::nothrow) olmud);
+  const bool created = decoder != nullptr && decoder->is_open();
+  if (err != nullptr) *err = created ? 0 : -1;
+  return created ? decoder.release() : nullptr;
+}
+
+// Takes as many NAL units as there are, up to the one that completes a picture.
+int32_t olmud_decode(olmud* decoder, const olmud_unit* unit, olmud_status* status) {
+  if (unit->size < 1) return -1;
+  std::span<const uint8_t> input(unit->data, unit->size);
+  do {
+    const olmu::Nal nal(input);
+    if (!decoder->take(nal)) return -1;
+    input = input.subspan(nal.bytes().data() + nal.bytes().size() - input.data());
+  } while (!input.empty() && !decoder->has_picture());
+  *status = {unit->size - static_cast<int32_t>(input.size()), decoder->has_picture() ? 0 : -1};
+  return 0;
+}
+
+int32_t olmud_config(olmud* decoder, int32_t id, int32_t* value, int32_t* size) {
+  if (*size != sizeof *value) return -1;
+  switch (id) {
+    case kOlmuIsHdr:
+    case kOlmuBitDepth:
+    case kOlmuMasteringNits:
+    case kOlmuTransfer: *value = decoder->property(id); return 0;
+    case kOlmuEightBits: decoder->eight_bits = *value != 0; return 0;
+    case kOlmuEndOfInput: decoder->finish_picture(); return 0;
+    case kOlmuPrepareOutput: return 0;
+    default: return -1;
+  }
+}
+
+int32_t olmud_pull(olmud* decoder, olmud_picture** picture) {
+  *picture = decoder->pull();
+  return *picture != nullptr ? 0 : -1;
+}
+
+void olmud_delete(olmud* decoder) { delete decoder; }

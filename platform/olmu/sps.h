@@ -1,0 +1,19 @@
+// libde265 reports the transfer function of HLG as unspecified, so the stand-in reads its own way to the VUI.
+#pragma once
+
+#include "platform/olmu/payload.h"
+
+namespace olmu {
+
+inline constexpr int32_t kTransferUnspecified = 2;
+
+struct Sps {
+  uint32_t id = 0;
+  bool is_yuv420 = false;
+  int32_t transfer = kTransferUnspecified;
+};
+
+// Nothing is validated: a damaged set gives some answer, and libde265 judges it.
+Sps read_sps(Payload payload);
+
+}  // namespace olmu

@@ -1,0 +1,133 @@
+// The adapters over the real outside decoders.
+#include <gmock/gmock.h>
+
+#include "codecs/shared/framing.h"
+#include "tests/support/cases.h"
+#include "tests/support/heap.h"
+#include "tests/support/log.h"
+
+namespace vorlex::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsSupersetOf;
+
+// The 10-bit samples that FFmpeg decodes a fixture to.
+Picture ten_bit_picture(const Case& c) {
+  Picture picture(QIMGP_CS_YUV420P16, c.width, c.height);
+  const Stream samples = read_file(c.folder + "/pictures/" + c.name + ".yuv10");
+  auto from = samples.begin();
+  for (int p = 0; p < 3; ++p) {
+    std::copy_n(from, 2 * picture.width(p) * picture.height(p), picture.at(p, 0, 0));
+    from += 2 * picture.width(p) * picture.height(p);
+  }
+  return picture;
+}
+
+TEST(Adapters, ToneMapHdrAsTheStreamAndTheDestinationSay) {
+  const std::string hdr = "vorlex_h265: Start converting HDR10 thumbnail extraction";
+  const std::string sdr = "vorlex_h265: Start SDR thumbnail extraction";
+  const struct {
+    const char* name;
+    int tonemap, type, option;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"hevc-hdr10", 1, QIMGP_HDR_PQ, QIMGP_OPT_PEAK, {hdr, "vorlex_h265: owner = 1, mastering lumi = 4000"}},
+      {"hevc-hdr10", 0, 0, 0, {sdr}},
+      {"hevc-hlg", 1, QIMGP_HDR_HLG, QIMGP_OPT_PEAK, {hdr, "vorlex_h265: owner = 1, mastering lumi = 0"}},
+      {"hevc-hlg-by-sei", 1, QIMGP_HDR_HLG, QIMGP_OPT_PEAK, {hdr}},
+      {"vp9-bt2020", 0, QIMGP_HDR_PQ, 0, {"QIMGP_HDR: final nit : 1000\n"}},
+      {"vp9-10-bit", 1, 0, 0, {}},
+      {"av1-10-bit", 1, 0, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Case stream = fixture(c.name);
+    Picture source = ten_bit_picture(stream);
+    Picture expected(QIMGP_CS_YUV420, stream.width, stream.height);
+    source.img()->option = c.option;
+    if (c.type != 0) {
+      qimgp_hdr_to_sdr(source.img(), expected.img(), c.type);
+    } else {
+      qimgp_csc(source.img(), expected.img());
+    }
+
+    const LogCapture log;
+    Picture decoded(QIMGP_CS_YUV420, stream.width, stream.height);
+    decoded.img()->tonemap = c.tonemap;
+    ASSERT_EQ(Decoder(stream.codec_id, stream.stream_format).decode(stream.stream(), decoded), VORLEX_OK);
+    EXPECT_EQ(decoded.difference_from(expected), "");
+    EXPECT_THAT(log.lines, IsSupersetOf(c.lines));
+  }
+}
+
+TEST(Adapters, DecodeAnotherStreamOnTheSameHandle) {
+  for (const auto& names : {std::array{"hevc-three-frames", "hevc-hlg-by-sei", "hevc-hdr10", "hevc-three-frames"},
+                            std::array{"vp9-odd", "vp9-bt2020", "vp9-10-bit", "vp9-odd"},
+                            std::array{"av1-odd", "av1-monochrome", "av1-10-bit", "av1-odd"}}) {
+    Decoder kept(fixture(names[0]).codec_id, fixture(names[0]).stream_format);
+    for (const char* name : names) {
+      const Case c = fixture(name);
+      Picture decoded(QIMGP_CS_RGBA8888, 40, 30), expected(QIMGP_CS_RGBA8888, 40, 30);
+      decoded.img()->tonemap = expected.img()->tonemap = 1;
+      ASSERT_EQ(Decoder(c.codec_id, c.stream_format).decode(c.stream(), expected), VORLEX_OK) << name;
+      ASSERT_EQ(kept.decode(c.stream(), decoded), VORLEX_OK) << name;
+      EXPECT_EQ(decoded.difference_from(expected), "") << name;
+    }
+  }
+}
+
+TEST(Adapters, HevcKeepsParameterSetsButNoPartOfAFailedPicture) {
+  const Case c = fixture("hevc-slices-length");
+  const Stream whole = c.stream();
+  Bytes slices = whole;
+  for (Bytes unit; slices[kLengthPrefixBytes] >> 1 >= 32;) ASSERT_EQ(take_length_prefixed(slices, unit), VORLEX_OK);
+
+  Decoder decoder(c.codec_id, c.stream_format);
+  Picture decoded(QIMGP_CS_YUV420, c.width, c.height), expected(QIMGP_CS_YUV420, c.width, c.height);
+  ASSERT_EQ(Decoder(c.codec_id, c.stream_format).decode(whole, expected), VORLEX_OK);
+  EXPECT_EQ(decoder.decode(Bytes(whole).first(whole.size() - slices.size()), decoded), VORLEX_ERR_NEED_DATA);
+  EXPECT_EQ(decoder.decode(slices.first(slices.size() - 1), decoded), VORLEX_ERR_FORMAT);
+  ASSERT_EQ(decoder.decode(slices, decoded), VORLEX_OK);
+  EXPECT_EQ(decoded.difference_from(expected), "");
+}
+
+TEST(Adapters, RefuseWithTheirOwnCodes) {
+  const struct {
+    int codec_id;
+    Stream stream;
+    int result;
+  } cases[] = {
+      {VORLEXD_CODEC_VP9, {1, 0, 0, 0}, VORLEX_ERR_NEED_DATA},
+      {VORLEXD_CODEC_VP9, ivf_framed({}), VORLEX_ERR_FORMAT},
+      {VORLEXD_CODEC_VP9, ivf_framed({1, 2, 3}), VORLEX_ERR_DECODE},
+      {VORLEXD_CODEC_VP9, fixture("vp9-444").stream(), VORLEX_ERR_UNSUPPORTED},
+      {VORLEXD_CODEC_VP9, fixture("vp9-12-bit").stream(), VORLEX_ERR_UNSUPPORTED},
+      {VORLEXD_CODEC_AV1, {}, VORLEX_ERR_INVALID},
+      {VORLEXD_CODEC_AV1, ivf_framed({1, 2, 3}), VORLEX_ERR_DECODE},
+      {VORLEXD_CODEC_AV1, fixture("av1-422").stream(), VORLEX_ERR_UNSUPPORTED},
+      {VORLEXD_CODEC_HEVC, fixture("hevc-444").stream(), VORLEX_ERR_DECODE},
+  };
+  for (const auto& c : cases) {
+    Picture picture(QIMGP_CS_YUV420, 16, 16);
+    EXPECT_EQ(Decoder(c.codec_id, VORLEXD_SF_FRAMED).decode(c.stream, picture), c.result) << &c - cases;
+    EXPECT_TRUE(picture.is_untouched());
+    EXPECT_EQ(Decoder(c.codec_id, VORLEXD_SF_SIZED).create_result, VORLEX_ERR_INVALID);
+  }
+}
+
+TEST(Adapters, TellTheSizeWithoutADestinationAndReportMissingMemory) {
+  for (const char* name : {"vp9-bt2020", "av1-10-bit"}) {
+    const Case c = fixture(name);
+    HeapWatch heap;
+    Decoder decoder(c.codec_id, c.stream_format);
+    heap.fail_allocation(1);
+    EXPECT_EQ(decoder.decode(c.stream(), nullptr), VORLEX_ERR_NOMEM);
+    ASSERT_EQ(decoder.decode(c.stream(), nullptr), VORLEX_OK);
+    EXPECT_THAT((std::array{decoder.info.width, decoder.info.height, decoder.info.produced}),
+                ElementsAre(c.width, c.height, 1));
+  }
+}
+
+}  // namespace
+}  // namespace vorlex::test
