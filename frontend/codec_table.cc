@@ -1,8 +1,9 @@
 #include "frontend/codec_table.h"
 
+#include "vorlex/adapters.h"
 #include "vorlex/h263.h"
 #include "vorlex/mpeg4v.h"
-#include "vorlex/adapters.h"
+#include "vorlex/vc1.h"
 #include "vorlex/vp8.h"
 
 namespace vorlex {
@@ -16,6 +17,8 @@ vorlexd_codec find_codec(int32_t codec_id) {
     case VORLEXD_CODEC_HEVC: return {q265td_create, q265td_decode, q265td_delete};
     case VORLEXD_CODEC_VP9: return {qvp9td_create, qvp9td_decode, qvp9td_delete};
     case VORLEXD_CODEC_AV1: return {qav1td_create, qav1td_decode, qav1td_delete};
+    case VORLEXD_CODEC_WMV9:
+    case VORLEXD_CODEC_VC1: return {qvc1td_create, qvc1td_decode, qvc1td_delete};
     default: return {};
   }
 }

@@ -37,8 +37,8 @@ VORLEX_INLINE EdgeStep<V> edge_step(const V (&p)[8], V quantiser) {
   return {falling - (size ^ falling), filtered};
 }
 
-// Filters sixteen lines, each by itself. Only samples[3] and samples[4] change.
-VORLEX_INLINE void filter_edge_lines(simd::u8x16 (&samples)[8], int quantiser) {
+// The same for sixteen lines of bytes. A negative step wraps.
+VORLEX_INLINE EdgeStep<simd::u8x16> edge_step_of_bytes(const simd::u8x16 (&samples)[8], int quantiser) {
   simd::i16x8 low[8];
   simd::i16x8 high[8];
 #pragma GCC unroll 8
@@ -47,8 +47,15 @@ VORLEX_INLINE void filter_edge_lines(simd::u8x16 (&samples)[8], int quantiser) {
     high[i] = simd::widen_high(samples[i]);
   }
   const auto bound = simd::splat<simd::i16x8>(static_cast<int16_t>(quantiser));
-  const auto step =
-      simd::as<uint8_t>(simd::narrow_sat<int8_t>(edge_step(low, bound).step, edge_step(high, bound).step));
+  const auto first = edge_step(low, bound);
+  const auto second = edge_step(high, bound);
+  return {simd::as<uint8_t>(simd::narrow_sat<int8_t>(first.step, second.step)),
+          simd::as<uint8_t>(simd::narrow_sat<int8_t>(first.filtered, second.filtered))};
+}
+
+// Filters sixteen lines, each by itself. Only samples[3] and samples[4] change.
+VORLEX_INLINE void filter_edge_lines(simd::u8x16 (&samples)[8], int quantiser) {
+  const simd::u8x16 step = edge_step_of_bytes(samples, quantiser).step;
   samples[3] -= step;
   samples[4] += step;
 }
