@@ -53,13 +53,13 @@ class EdgeLines {
     }
   }
 
-  // Stores the kChanged samples nearest the edge, at most 8. Across a vertical edge 6 are written as 8.
+  // Stores the kChanged samples nearest the edge. Across a vertical edge there are at most 8, and 6 are written as 8.
   template <size_t kChanged, size_t kCount>
   VORLEX_INLINE void store(const simd::u8x16 (&samples)[kCount]) const {
     simd::u8x16 changed[kEdge == Edge::kVertical ? std::bit_ceil(kChanged) : kChanged];
     copy_middle(changed, samples);
     if constexpr (kEdge == Edge::kHorizontal) {
-#pragma GCC unroll 8
+#pragma GCC unroll 16
       for (size_t i = 0; i < kChanged; ++i) {
         const ptrdiff_t offset = distance<kChanged>(i) * stride_;
         kPaired ? simd::store_halves(first_ + offset, second_ + offset, changed[i])

@@ -7,11 +7,16 @@
 namespace vorlex::vp8 {
 namespace {
 
-constexpr int kLineMargin = 16;
-
 // The samples outside the picture (RFC 6386 section 12.2).
 constexpr uint8_t kAboveBorder = 127;
 constexpr uint8_t kLeftBorder = 129;
+constexpr int kAboveRightSamples = 4;
+
+constexpr int side_in(int plane) { return plane == 0 ? kMacroblockSide : kMacroblockSide / 2; }
+
+bool resize(Frame& frame, Size macroblocks) {
+  return frame.macroblocks() == macroblocks || frame.allocate(macroblocks);
+}
 
 }  // namespace
 
@@ -27,24 +32,31 @@ bool KeyFrame::decode(FrameHeader& header) {
 }
 
 bool KeyFrame::init_frm_memory(Size macroblocks) {
-  return (frame_.macroblocks() == macroblocks || frame_.allocate(macroblocks)) &&
-         above_.allocate_zeroed(macroblocks.width) && filter_row_.allocate(macroblocks.width) &&
-         lines_.allocate(3 * (frame_.size().width + 2 * kLineMargin));
+  return resize(frame_, macroblocks) && resize(strip_, {macroblocks.width + 2, 2}) &&
+         above_.allocate_zeroed(macroblocks.width) && filter_row_.allocate(macroblocks.width);
 }
 
-uint8_t* KeyFrame::line_above(int plane) const { return &lines_[plane * (lines_.size() / 3) + kLineMargin]; }
-
-void KeyFrame::qvp8td_setup_intra_recon() const { std::memset(lines_.data(), kAboveBorder, lines_.size()); }
-
-void KeyFrame::save_last_lines(int mb_y) const {
+void KeyFrame::qvp8td_setup_intra_recon() const {
   for (int plane = 0; plane < 3; ++plane) {
-    const int side = plane == 0 ? kMacroblockSide : kMacroblockSide / 2;
-    uint8_t* line = line_above(plane);
+    const Plane border = in_strip(plane, 0).at(-1, 0);
+    std::memset(border.row(-1), kAboveBorder, 1 + side_in(plane) * frame_.macroblocks().width + kAboveRightSamples);
+    for (int y = 0; y < side_in(plane); ++y) *border.row(y) = kLeftBorder;
+  }
+}
+
+// Leaves the strip ready for the next row.
+void KeyFrame::move_strip_to_frame(int mb_y) const {
+  for (int plane = 0; plane < 3; ++plane) {
+    const int side = side_in(plane);
     const int width = side * frame_.macroblocks().width;
-    line[-1] = kLeftBorder;
-    std::memcpy(line, frame_.macroblock(plane, 0, mb_y).row(side - 1), width);
-    // Above and to the right of a row's last macroblock, the last sample repeats.
-    std::memset(line + width, line[width - 1], kLineMargin);
+    const Plane from = in_strip(plane, 0);
+    const Plane to = frame_.macroblock(plane, 0, mb_y);
+    for (int y = 0; y < side; ++y) std::memcpy(to.row(y), from.row(y), width);
+
+    // The left border becomes the corner, and the last sample repeats to the right.
+    uint8_t* above = from.row(-1);
+    std::memcpy(above - 1, from.row(side - 1) - 1, 1 + width);
+    std::memset(above + width, above[width - 1], kAboveRightSamples);
   }
 }
 
@@ -58,10 +70,6 @@ void KeyFrame::qvp8td_dec_frm(FrameHeader& header) const {
   for (int mb_y = 0; mb_y < macroblocks.height; ++mb_y) {
     BoolDecoder& partition = header.token_partitions[mb_y & (header.partition_count - 1)];
     Side left = {};
-    Surroundings at = {.planes = {}, .has_above = mb_y > 0, .has_left = false};
-    for (int plane = 0; plane < 3; ++plane) {
-      at.planes[plane] = {frame_.macroblock(plane, 0, mb_y), line_above(plane), {&kLeftBorder, 0}};
-    }
     for (int mb_x = 0; mb_x < macroblocks.width; ++mb_x) {
       Side& above = above_[mb_x];
       Macroblock mb;
@@ -69,10 +77,10 @@ void KeyFrame::qvp8td_dec_frm(FrameHeader& header) const {
       tokens.qvp8td_dec_coeff(partition, mb, above.tokens, left.tokens, coefficients);
       const bool has_subblocks = mb.luma_mode == kBPred;
       filter_row_[mb_x] = {mb.segment, has_subblocks, has_subblocks || coefficients.coded != 0};
+      const Place at = {{in_strip(0, mb_x), in_strip(1, mb_x), in_strip(2, mb_x)}, mb_y > 0, mb_x > 0};
       qvp8td_pred_intra(at, mb, coefficients);
-      at.move_right();
     }
-    save_last_lines(mb_y);
+    move_strip_to_frame(mb_y);
     loop_filter.filter_row(frame_, mb_y, filter_row_.span());
   }
 }

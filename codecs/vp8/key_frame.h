@@ -28,9 +28,9 @@ class KeyFrame {
   };
 
   bool init_frm_memory(Size macroblocks);
-  uint8_t* line_above(int plane) const;
+  Plane in_strip(int plane, int mb_x) const { return strip_.macroblock(plane, 1 + mb_x, 1); }
   void qvp8td_setup_intra_recon() const;
-  void save_last_lines(int mb_y) const;
+  void move_strip_to_frame(int mb_y) const;
   void qvp8td_dec_frm(FrameHeader& header) const;
 
   Size size_;
@@ -38,9 +38,13 @@ class KeyFrame {
   Buffer<Side> above_;
   Buffer<FilterInfo> filter_row_;
 
-  // Prediction reads unfiltered samples, and each row is filtered as soon as it is decoded. So the last line of the row
-  // above is kept here for each plane, between margins for the corner and the samples above and to the right.
-  Buffer<uint8_t> lines_;
+  // Prediction reads unfiltered samples, so each row of macroblocks is built here and then filtered in the frame. The
+  // strip has a macroblock of margin above and on both sides, of which these samples are used:
+  //
+  //   C A A A ... A A A R R R R     C corner, A last line of the row above, R above right of the last macroblock
+  //   L +-------------+
+  //   L |   the row   |             L left border
+  Frame strip_;
 };
 
 }  // namespace vorlex::vp8

@@ -1,9 +1,9 @@
 #include "codecs/vp8/loop_filter.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "codecs/shared/edge_samples.h"
+#include "codecs/vp8/halves.h"
 #include "platform/simd/simd.h"
 
 namespace vorlex::vp8 {
@@ -142,15 +142,69 @@ void dbf_simple(Plane luma, bool outer_edge, bool inner_edges, const Limits& lim
   }
 }
 
-template <Edge kEdge>
-VORLEX_INLINE void dbf_normal(Plane luma, Plane u, Plane v, bool outer_edge, bool inner_edges, const Limits& limits) {
-  if (outer_edge) {
-    filter_edge<MacroblockFilter>(EdgeLines<kEdge>(luma), limits);
-    filter_edge<MacroblockFilter>(PairedEdgeLines<kEdge>(u, v), limits);
+// A macroblock's luma, or its two chroma blocks side by side.
+struct LumaBlock {
+  static constexpr size_t kSide = 16;
+  Plane y;
+
+  template <Edge kEdge>
+  EdgeLines<kEdge> lines(int at) const {
+    return EdgeLines<kEdge>(further<kEdge>(y, at));
   }
-  if (!inner_edges) return;
-  for (int at = 4; at < 16; at += 4) filter_edge<SubblockFilter>(EdgeLines<kEdge>(further<kEdge>(luma, at)), limits);
-  filter_edge<SubblockFilter>(PairedEdgeLines<kEdge>(further<kEdge>(u, 4), further<kEdge>(v, 4)), limits);
+
+  static VORLEX_INLINE void columns_to_rows(u8x16 (&samples)[kSide]) { transpose(samples); }
+};
+
+struct ChromaBlocks {
+  static constexpr size_t kSide = 8;
+  Plane u;
+  Plane v;
+
+  template <Edge kEdge>
+  PairedEdgeLines<kEdge> lines(int at) const {
+    return {further<kEdge>(u, at), further<kEdge>(v, at)};
+  }
+
+  // Transposing leaves the rows of U, then those of V; each is then put beside its partner.
+  static VORLEX_INLINE void columns_to_rows(u8x16 (&samples)[kSide]) {
+    transpose(samples);
+    zip_halves(samples);
+  }
+};
+
+// Filters all edges of one direction in `own`, which holds the block's columns or rows.
+template <Edge kEdge, class Block>
+VORLEX_INLINE void filter_edges(Block block, u8x16 (&own)[Block::kSide], bool has_neighbour, const Limits& limits) {
+  if (has_neighbour) {
+    const auto neighbour = block.template lines<kEdge>(-2);
+    u8x16 p[4];
+    neighbour.load(p);
+    u8x16 samples[] = {p[0], p[1], p[2], p[3], own[0], own[1], own[2], own[3]};
+    MacroblockFilter::apply(samples + 4, limits);
+    neighbour.template store<4>({samples[0], samples[1], samples[2], samples[3]});
+    own[0] = samples[4];
+    own[1] = samples[5];
+    own[2] = samples[6];
+  }
+#pragma GCC unroll 3
+  for (size_t at = 4; at < Block::kSide; at += 4) SubblockFilter::apply(own + at, limits);
+}
+
+template <class Block>
+VORLEX_INLINE void dbf_normal(Block block, bool has_left, bool has_above, bool inner_edges, const Limits& limits) {
+  if (!inner_edges) {
+    if (has_left) filter_edge<MacroblockFilter>(block.template lines<Edge::kVertical>(0), limits);
+    if (has_above) filter_edge<MacroblockFilter>(block.template lines<Edge::kHorizontal>(0), limits);
+    return;
+  }
+  // Every sample may change, so the block is loaded and stored once for all its edges.
+  constexpr int kMiddle = Block::kSide / 2;
+  u8x16 own[Block::kSide];
+  block.template lines<Edge::kVertical>(kMiddle).load(own);
+  filter_edges<Edge::kVertical>(block, own, has_left, limits);
+  Block::columns_to_rows(own);
+  filter_edges<Edge::kHorizontal>(block, own, has_above, limits);
+  block.template lines<Edge::kHorizontal>(kMiddle).template store<Block::kSide>(own);
 }
 
 }  // namespace
@@ -174,10 +228,9 @@ void LoopFilter::filter_row(const Frame& frame, int mb_y, std::span<const Filter
       dbf_simple<Edge::kVertical>(luma, mb_x > 0, mb.inner_edges, limits);
       dbf_simple<Edge::kHorizontal>(luma, mb_y > 0, mb.inner_edges, limits);
     } else {
-      const Plane u = frame.macroblock(1, mb_x, mb_y);
-      const Plane v = frame.macroblock(2, mb_x, mb_y);
-      dbf_normal<Edge::kVertical>(luma, u, v, mb_x > 0, mb.inner_edges, limits);
-      dbf_normal<Edge::kHorizontal>(luma, u, v, mb_y > 0, mb.inner_edges, limits);
+      const ChromaBlocks chroma = {frame.macroblock(1, mb_x, mb_y), frame.macroblock(2, mb_x, mb_y)};
+      dbf_normal(LumaBlock{luma}, mb_x > 0, mb_y > 0, mb.inner_edges, limits);
+      dbf_normal(chroma, mb_x > 0, mb_y > 0, mb.inner_edges, limits);
     }
   }
 }

@@ -1,11 +1,8 @@
-// Intra prediction (RFC 6386 section 12).
+// Intra prediction (RFC 6386 section 12): the shared predictors, and those that only VP8 has.
 #pragma once
 
-#include <array>
-
+#include "codecs/shared/intra_prediction.h"
 #include "codecs/vp8/macroblock.h"
-#include "codecs/vp8/reconstruction.h"
-#include "platform/simd/simd.h"
 
 namespace vorlex::vp8 {
 
@@ -18,70 +15,62 @@ VORLEX_INLINE u8x16 true_motion(u8x16 left, u8x16 above, u8x16 corner) {
 }
 
 template <int kSide>
-VORLEX_INLINE void predict_block(const Place& at, Mode mode, bool has_above, bool has_left) {
-  using simd::splat;
-  const Plane block = at.block;
-  const ConstPlane left = at.left;
-  const u8x16 above = kSide == 16 ? simd::load<u8x16>(at.above) : simd::load_half(at.above);
-  const auto fill = [block](auto row) {
+VORLEX_INLINE void predict_true_motion(Plane block) {
+  const u8x16 above = intra::load_row<kSide>(block.row(-1));
+  const auto corner = simd::splat<u8x16>(block.row(-1)[-1]);
 #pragma GCC unroll 16
-    for (int y = 0; y < kSide; ++y)
-      kSide == 16 ? simd::store(block.row(y), row(y)) : simd::store_half(block.row(y), row(y));
-  };
-  if (mode == kDcPred) {
-    int left_sum = 0;
-#pragma GCC unroll 16
-    for (int y = 0; y < kSide; ++y) left_sum += *left.row(y);
-    const int above_sum = simd::sum(above);
-    const int sum = (has_above ? above_sum : left_sum) + (has_left ? left_sum : above_sum);
-    const auto dc = splat<u8x16>(has_above || has_left ? (sum + kSide) / (2U * kSide) : kMidGrey);
-    fill([dc](int) { return dc; });
-  } else if (mode == kVPred) {
-    fill([above](int) { return above; });
-  } else if (mode == kHPred) {
-    fill([left](int y) { return splat<u8x16>(*left.row(y)); });
-  } else {
-    const auto corner = splat<u8x16>(at.above[-1]);
-    fill([=](int y) { return true_motion(splat<u8x16>(*left.row(y)), above, corner); });
+  for (int y = 0; y < kSide; ++y) {
+    intra::store_row<kSide>(block.row(y), true_motion(simd::splat<u8x16>(block.row(y)[-1]), above, corner));
   }
 }
 
-// The samples around a sub-block in one vector, from the bottom left round the corner to the top right:
-//
-//   lane  0  1  2  3  4  5  6  7  8  9  10 11 12 13
-//         L3 L3 L2 L1 L0 P  A0 A1 A2 A3 A4 A5 A6 A7
-inline constexpr int kCornerLane = 5;
+// The luma of a macroblock, or both its chroma blocks.
+template <int kSide, class... Planes>
+VORLEX_INLINE void predict_blocks(Mode mode, bool has_above, bool has_left, Planes... blocks) {
+  if (mode == kDcPred) {
+    (intra::predict_dc<kSide>(blocks, has_above, has_left), ...);
+  } else if (mode == kVPred) {
+    (intra::predict_vertical<kSide>(blocks), ...);
+  } else if (mode == kHPred) {
+    (intra::predict_horizontal<kSide>(blocks), ...);
+  } else {
+    (predict_true_motion<kSide>(blocks), ...);
+  }
+}
 
-constexpr uint8_t Z = 0x80;
-inline constexpr u8x16 kThree[8] = {
-    {5, 6, 7, 8, 5, 6, 7, 8, 5, 6, 7, 8, 5, 6, 7, 8},       {3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1, 0, 0, 0, 0},
-    {6, 7, 8, 9, 7, 8, 9, 10, 8, 9, 10, 11, 9, 10, 11, 12}, {4, 5, 6, 7, 3, 4, 5, 6, 2, 3, 4, 5, 1, 2, 3, 4},
-    {Z, Z, Z, Z, 4, 5, 6, 7, 3, Z, Z, Z, 2, 4, 5, 6},       {Z, Z, Z, Z, 6, 7, 8, 9, Z, Z, Z, 10, 7, 8, 9, 11},
-    {Z, 4, 5, 6, Z, 3, Z, 4, Z, 2, Z, 3, Z, 1, Z, 2},       {Z, 2, Z, 1, Z, 1, Z, 0, Z, 0, Z, Z, Z, Z, Z, Z}};
-inline constexpr u8x16 kTwo[8] = {
-    {Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z}, {Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z},
-    {Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z}, {Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z},
-    {5, 6, 7, 8, Z, Z, Z, Z, Z, 5, 6, 7, Z, Z, Z, Z}, {6, 7, 8, 9, Z, Z, Z, Z, 7, 8, 9, Z, Z, Z, Z, Z},
-    {4, Z, Z, Z, 3, Z, 4, Z, 2, Z, 3, Z, 1, Z, 2, Z}, {3, Z, 2, Z, 2, Z, 1, Z, 1, Z, 0, 0, 0, 0, 0, 0}};
+// For B_TM_PRED the three taps are the arguments of true_motion().
+constexpr intra::Tap true_motion_taps(int x, int y) {
+  return {intra::left_lane(y), intra::above_lane(x), intra::kCornerLane};
+}
 
-// The prediction of a sub-block, in raster order.
+constexpr intra::Tap smoothed_vertical(int x, int /*y*/) { return intra::smoothed(intra::above_lane(x)); }
+constexpr intra::Tap smoothed_horizontal(int /*x*/, int y) { return intra::smoothed(intra::left_lane(y)); }
+
+// Two samples of B_VL_PRED break the pattern.
+constexpr intra::Tap vertical_left(int x, int y) {
+  return x == 3 && y >= 2 ? intra::smoothed(intra::above_lane(y + 3)) : intra::vertical_left(x, y);
+}
+
+// By SubblockMode.
+inline constexpr intra::Taps4x4 kSubblockTaps[kSubblockModes] = {
+    {},
+    intra::make_taps(true_motion_taps),
+    intra::make_taps(smoothed_vertical),
+    intra::make_taps(smoothed_horizontal),
+    intra::make_taps(intra::diagonal_down_left),
+    intra::make_taps(intra::diagonal_down_right),
+    intra::make_taps(intra::vertical_right),
+    intra::make_taps(vertical_left),
+    intra::make_taps(intra::horizontal_down),
+    intra::make_taps(intra::horizontal_up),
+};
+
+// The prediction of a sub-block, row after row.
 VORLEX_INLINE u8x16 qvp8t_ipred_4x4_l(u8x16 edge, SubblockMode mode) {
-  using namespace simd;
-  if (mode == kBDc) {
-    u16x8 sums = add_pairs(lookup(edge, u8x16{1, 2, 3, 4, 6, 7, 8, 9, 1, 2, 3, 4, 6, 7, 8, 9}));
-    sums += slide<2>(sums, sums);
-    sums += slide<1>(sums, sums);
-    return lookup(as<uint8_t>(shift_right_round<3>(as<int16_t>(sums))), u8x16{});
-  }
-  if (mode == kBTm) {
-    return true_motion(lookup(edge, u8x16{4, 4, 4, 4, 3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1}),
-                       lookup(edge, u8x16{6, 7, 8, 9, 6, 7, 8, 9, 6, 7, 8, 9, 6, 7, 8, 9}),
-                       lookup(edge, splat<u8x16>(kCornerLane)));
-  }
-  const u8x16 second = slide<1>(edge, edge);
-  const u8x16 third = lookup(edge, u8x16{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 13, 13, 13, 13});
-  return lookup(avg_round(edge, second), kTwo[mode - kBVe]) |
-         lookup(avg_round(avg_floor(edge, third), second), kThree[mode - kBVe]);
+  if (mode == kBDc) return intra::predict_dc_4x4(edge);
+  if (mode != kBTm) return intra::predict_4x4(edge, kSubblockTaps[mode]);
+  const auto tap = [edge](int i) { return simd::lookup(edge, simd::load<u8x16>(kSubblockTaps[kBTm].lanes[i])); };
+  return true_motion(tap(0), tap(1), tap(2));
 }
 
 }  // namespace vorlex::vp8

@@ -42,26 +42,32 @@ VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, uint32_t blocks, Plac
     const int block = std::countr_zero(todo);
     PairRows rows;
     qvp8t_itdq_4x4(coefficients.pairs[block >> 1], rows);
-    join(rows);
+    zip_halves(rows);
     add_rows(place(block), rows);
   }
 }
 
-// Four sub-blocks side by side, which stay in registers until all are done. `above` starts at the corner and goes on
-// in `beyond`; `left` has the sub-block to the left. Returns the last line.
-VORLEX_INLINE u8x16 reconstruct_subblock_row(Plane at, u8x16 left, u8x16 above, u8x16 beyond, const SubblockMode* modes,
+// Four sub-blocks side by side, which stay in registers until all are done. `above` is the line above them, and the
+// result is their own last line.
+VORLEX_INLINE u8x16 reconstruct_subblock_row(Plane at, u8x16 above, u8x16 above_right, const SubblockMode* modes,
                                              BlockPair* pairs, uint32_t coded) {
-  constexpr u8x16 kLastColumnUpwards = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15, 15, 11, 7, 3};
+  // A sub-block's edge is the top lanes of `left` and then `upper`, which starts at the corner and goes on in `beyond`.
+  constexpr u8x16 kLastColumnUpwards = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15, 11, 7, 3};
+  u8x16 left = as<uint8_t>(splat<u32x4>(intra::load_column_upwards(at.at(-1, 0))));
+  u8x16 upper = slide<15>(splat<u8x16>(at.row(-1)[-1]), above);
+  u8x16 beyond = slide<15>(above, above_right);
+
   u32x4 blocks[4];
-  PairRows residual;
+  PairRows residual = {};
 #pragma GCC unroll 4
   for (int x = 0; x < 4; ++x) {
     const bool has_residual = (coded >> (x & 2) & 3) != 0;
     if (x % 2 == 0 && has_residual) qvp8t_itdq_4x4(pairs[x / 2], residual);
-    left = qvp8t_ipred_4x4_l(slide<16 - kCornerLane>(lookup(left, kLastColumnUpwards), above), modes[x]);
-    if (has_residual) left = add_residual(left, residual[x % 2 * 2], residual[x % 2 * 2 + 1]);
-    blocks[x] = as<uint32_t>(left);
-    above = slide<4>(above, beyond);
+    u8x16 block = qvp8t_ipred_4x4_l(slide<16 - intra::kCornerLane>(left, upper), modes[x]);
+    if (has_residual) block = add_residual(block, residual[x % 2 * 2], residual[x % 2 * 2 + 1]);
+    blocks[x] = as<uint32_t>(block);
+    left = lookup(block, kLastColumnUpwards);
+    upper = slide<4>(upper, beyond);
     beyond = slide<4>(beyond, beyond);
   }
   transpose(blocks);
@@ -70,42 +76,36 @@ VORLEX_INLINE u8x16 reconstruct_subblock_row(Plane at, u8x16 left, u8x16 above, 
   return as<uint8_t>(blocks[3]);
 }
 
-void reconstruct_subblocks(const Place& at, const Macroblock& mb, Coefficients& coefficients) {
-  // Every row of sub-blocks takes the samples above and to the right from the line above the macroblock.
-  const u8x16 above_right = load_quarter(at.above + 16);
-  u8x16 above = load<u8x16>(at.above);
-  uint8_t corner = at.above[-1];
-  for (int row = 0; row < 4; ++row) {
-    const ConstPlane left = at.left.at(0, 4 * row);
-    const u32x4 left_block = u32x4{*left.row(0), *left.row(1), *left.row(2), *left.row(3)} << 24;
-    above = reconstruct_subblock_row(at.block.at(0, 4 * row), as<uint8_t>(left_block),
-                                     slide<15>(splat<u8x16>(corner), above), slide<15>(above, above_right),
-                                     &mb.subblock_modes[4 * row], &coefficients.pairs[2 * row],
-                                     coefficients.coded >> 4 * row);
-    corner = *left.row(3);
+void reconstruct_subblocks(Plane luma, const Macroblock& mb, Coefficients& coefficients) {
+  // Every row of sub-blocks takes the samples above and to its right from the line above the macroblock.
+  const u8x16 above_right = load_quarter(luma.row(-1) + 16);
+  auto above = load<u8x16>(luma.row(-1));
+  for (int y = 0; y < 16; y += 4) {
+    above = reconstruct_subblock_row(luma.at(0, y), above, above_right, &mb.subblock_modes[y],
+                                     &coefficients.pairs[y / 2], coefficients.coded >> y);
   }
 }
 
-void reconstruct_whole_luma(const Surroundings& at, Mode mode, Coefficients& coefficients) {
-  predict_block<16>(at.planes[0], mode, at.has_above, at.has_left);
+void reconstruct_whole_luma(const Place& at, Mode mode, Coefficients& coefficients) {
+  const Plane luma = at.planes[0];
+  predict_blocks<16>(mode, at.has_above, at.has_left, luma);
   uint32_t blocks = coefficients.coded & kLumaBlocks;
   if ((coefficients.coded >> kY2Block) != 0) {
     qvp8t_itdq_inv_walsh4x4(coefficients);
     blocks = kLumaBlocks;
   }
-  qvp8t_recon(coefficients, blocks,
-              [luma = at.planes[0].block](int block) { return luma.at(block % 4 * 4, block / 4 * 4); });
+  qvp8t_recon(coefficients, blocks, [luma](int block) { return luma.at(block % 4 * 4, block / 4 * 4); });
 }
 
-void reconstruct_chroma(const Surroundings& at, Mode mode, Coefficients& coefficients) {
-  for (const int plane : {1, 2}) predict_block<8>(at.planes[plane], mode, at.has_above, at.has_left);
+void reconstruct_chroma(const Place& at, Mode mode, Coefficients& coefficients) {
+  predict_blocks<8>(mode, at.has_above, at.has_left, at.planes[1], at.planes[2]);
   qvp8t_recon(coefficients, coefficients.coded & kChromaBlocks,
-              [&at](int block) { return at.planes[1 + (block - kFirstChromaBlock) / 4].block.at(0, block % 4 * 2); });
+              [&at](int block) { return at.planes[1 + (block - kFirstChromaBlock) / 4].at(0, block % 4 * 2); });
 }
 
 }  // namespace
 
-void qvp8td_pred_intra(const Surroundings& at, const Macroblock& mb, Coefficients& coefficients) {
+void qvp8td_pred_intra(const Place& at, const Macroblock& mb, Coefficients& coefficients) {
   if (mb.luma_mode == kBPred) {
     reconstruct_subblocks(at.planes[0], mb, coefficients);
   } else {

@@ -7,29 +7,15 @@
 
 namespace vorlex::vp8 {
 
-// A macroblock's place in one plane, and the samples that it is predicted from.
+// Where a macroblock lies in Y, U and V. The line above it and the column to its left hold unfiltered samples or the
+// picture's borders; in luma the line goes on for four more.
 struct Place {
-  Plane block;
-  const uint8_t* above;  // The corner lies before it.
-  ConstPlane left;
-};
-
-struct Surroundings {
-  Place planes[3];
+  Plane planes[3];
   bool has_above;
   bool has_left;
-
-  void move_right() {
-    for (int i = 0; i < 3; ++i) {
-      const int side = i == 0 ? 16 : 8;
-      const Place& place = planes[i];
-      planes[i] = {place.block.at(side, 0), place.above + side, place.block.at(side - 1, 0)};
-    }
-    has_left = true;
-  }
 };
 
 // Writes the macroblock and clears its coefficients.
-void qvp8td_pred_intra(const Surroundings& at, const Macroblock& mb, Coefficients& coefficients);
+void qvp8td_pred_intra(const Place& at, const Macroblock& mb, Coefficients& coefficients);
 
 }  // namespace vorlex::vp8

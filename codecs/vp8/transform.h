@@ -2,6 +2,7 @@
 #pragma once
 
 #include "codecs/vp8/coefficients.h"
+#include "codecs/vp8/halves.h"
 #include "platform/simd/simd.h"
 
 namespace vorlex::vp8 {
@@ -21,15 +22,6 @@ VORLEX_INLINE void take_rows(BlockPair& pair, PairRows& rows) {
 
 // Transposes both blocks and parts them: the first fills vectors 0 and 1, two rows to each, and the second the others.
 VORLEX_INLINE void transpose_apart(PairRows& v) { simd::transpose(v); }
-
-// From parted blocks back to blocks side by side.
-VORLEX_INLINE void join(PairRows& v) {
-  simd::u64x2 halves[] = {simd::as<uint64_t>(v[0]), simd::as<uint64_t>(v[1]), simd::as<uint64_t>(v[2]),
-                          simd::as<uint64_t>(v[3])};
-  simd::zip_round(halves);
-#pragma GCC unroll 4
-  for (int i = 0; i < 4; ++i) v[i] = simd::as<int16_t>(halves[i]);
-}
 
 // The two factors are above one half and above one, so each is applied as 1 plus what is left, in 65536ths.
 VORLEX_INLINE i16x8 times_sine(i16x8 x) { return x + simd::mul_high(x, simd::splat<i16x8>(35468 - 65536)); }
@@ -52,7 +44,7 @@ VORLEX_INLINE void qvp8t_itdq_4x4(BlockPair& pair, PairRows& v) {
   take_rows(pair, v);
   dct_pass(v);
   transpose_apart(v);
-  join(v);
+  zip_halves(v);
   dct_pass(v);
 #pragma GCC unroll 4
   for (i16x8& column : v) column = simd::shift_right_round<3>(column);
@@ -85,7 +77,7 @@ VORLEX_INLINE void qvp8t_itdq_inv_walsh4x4(Coefficients& coefficients) {
   take_rows(coefficients.pairs[kY2Block / 2], v);
   walsh_pass(v);
   transpose_apart(v);
-  join(v);
+  zip_halves(v);
   walsh_pass(v);
 #pragma GCC unroll 4
   for (int x = 0; x < 4; ++x) {
