@@ -82,6 +82,12 @@ class BoolDecoder {
     return ((product << shift) + (Window{256 - probability} << (kTopByte - 8))) & kFullRange;
   }
 
+  VORLEX_COLD static Window load_tail(const uint8_t* next, const uint8_t* end) {
+    Window bytes = 0;
+    for (int shift = kTopByte; next != end; shift -= 8) bytes |= Window{*next++} << shift;
+    return bytes;
+  }
+
   // Takes all but one byte of a window. The top byte has 0 to 7 bits left.
   VORLEX_INLINE void fill() {
     Window bytes = 0;
@@ -89,7 +95,8 @@ class BoolDecoder {
       bytes = load_be<Window>(next_) & ~Window{0xFF};
       next_ += sizeof(Window) - 1;
     } else {
-      for (int shift = kTopByte; next_ != end_; shift -= 8) bytes |= Window{*next_++} << shift;
+      bytes = load_tail(next_, end_);
+      next_ = end_;
     }
     value_ |= bytes >> (spare_bits_ + 8);
     spare_bits_ += kTopByte;

@@ -73,9 +73,11 @@ VORLEX_INLINE i8x16 filter_value(const u8x16* q, i8x16 outer) {
 
 VORLEX_INLINE i8x16 eighth(i8x16 w, int8_t rounding) { return add_sat(w, splat<i8x16>(rounding)) >> 3; }
 
-// (factor * w + 63) >> 7
+// (factor * w + 63) >> 7. The multiplication rounds halves up where the format rounds them down, so it is mirrored.
 VORLEX_INLINE i8x16 weighted(i8x16 w, int16_t factor) {
-  return narrow_sat<int8_t, 7>(widen_low(w) * factor + 63, widen_high(w) * factor + 63);
+  const auto mirrored = splat<i16x8>(-factor);
+  return -narrow_sat<int8_t>(mul_high_round(as<int16_t>(zip_low(i8x16{}, w)), mirrored),
+                             mul_high_round(as<int16_t>(zip_high(i8x16{}, w)), mirrored));
 }
 
 struct SimpleFilter {

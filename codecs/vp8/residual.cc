@@ -12,10 +12,6 @@ constexpr uint8_t kZigZag[16] = {0, 1, 4, 8, 5, 2, 3, 6, 9, 12, 13, 10, 7, 11, 1
 constexpr int kCategory1 = 5;
 constexpr int kCategory3 = 7;
 
-// Each block's entries in TokenContext::blocks.
-constexpr uint8_t qvp8td_block2above[] = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7};
-constexpr uint8_t qvp8td_block2left[] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7};
-
 TokenReader::Factors init_dq(const FrameHeader& header, int segment) {
   const QuantiserHeader& q = header.quantiser;
   const Segmentation& segmentation = header.segmentation;
@@ -65,16 +61,22 @@ VORLEX_INLINE bool read_tokens(BoolDecoder& bits, const Position* at, const uint
   }
 }
 
-VORLEX_INLINE void read_block(BoolDecoder& bits, const Position* first, const int16_t* factors, uint8_t& above,
-                              uint8_t& left, int index, Coefficients& out) {
-  const uint8_t* probs = first->probs[above + left];
-  if (!bits.read(probs[0])) {
-    above = left = 0;
-    return;
+// Reads the square of kSide by kSide blocks that starts at block `index`.
+template <int kSide>
+VORLEX_INLINE void read_blocks(BoolDecoder& bits, const Position* first, const int16_t* factors, uint8_t* above,
+                               uint8_t* left, int index, Coefficients& out) {
+  for (int y = 0; y < kSide; ++y) {
+    uint32_t coded = left[y];
+    for (int x = 0; x < kSide; ++x) {
+      const uint8_t* probs = first->probs[above[x] + coded];
+      above[x] = coded = bits.read(probs[0]);
+      if (coded == 0) continue;
+      const int block = index + y * kSide + x;
+      out.coded |= 1U << block;
+      out.has_ac |= uint32_t{read_tokens(bits, first, probs, factors, out.block(block))} << block;
+    }
+    left[y] = coded;
   }
-  above = left = 1;
-  out.coded |= 1U << index;
-  out.has_ac |= uint32_t{read_tokens(bits, first, probs, factors, out.block(index))} << index;
 }
 
 }  // namespace
@@ -97,22 +99,19 @@ void TokenReader::qvp8td_dec_coeff(BoolDecoder& partition, const Macroblock& mb,
   const bool has_y2 = mb.luma_mode != kBPred;
   coefficients.coded = coefficients.has_ac = 0;
   if (mb.skip_coeff) {
-    above = {{}, has_y2 ? uint8_t{0} : above.y2};
-    left = {{}, has_y2 ? uint8_t{0} : left.y2};
+    above = {{}, {}, has_y2 ? uint8_t{0} : above.y2};
+    left = {{}, {}, has_y2 ? uint8_t{0} : left.y2};
     return;
   }
 
   BoolDecoder bits = partition;
   const Factors& factors = factors_[mb.segment];
-  if (has_y2) read_block(bits, positions_[kY2], factors.y2, above.y2, left.y2, kY2Block, coefficients);
+  if (has_y2) read_blocks<1>(bits, positions_[kY2], factors.y2, &above.y2, &left.y2, kY2Block, coefficients);
   const Position* luma = has_y2 ? &positions_[kLumaAfterY2][1] : positions_[kLumaWithDc];
-  for (int i = 0; i < kFirstChromaBlock; ++i) {
-    read_block(bits, luma, factors.y1, above.blocks[qvp8td_block2above[i]], left.blocks[qvp8td_block2left[i]], i,
-               coefficients);
-  }
-  for (int i = kFirstChromaBlock; i < kY2Block; ++i) {
-    read_block(bits, positions_[kChroma], factors.chroma, above.blocks[qvp8td_block2above[i]],
-               left.blocks[qvp8td_block2left[i]], i, coefficients);
+  read_blocks<4>(bits, luma, factors.y1, above.luma, left.luma, 0, coefficients);
+  for (int plane = 0; plane < 2; ++plane) {
+    read_blocks<2>(bits, positions_[kChroma], factors.chroma, above.chroma[plane], left.chroma[plane],
+                   kFirstChromaBlock + 4 * plane, coefficients);
   }
   partition = bits;
 }

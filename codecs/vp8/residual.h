@@ -11,7 +11,8 @@ namespace vorlex::vp8 {
 
 // Which blocks along one side of a macroblock had tokens; zeroed at the picture's edge.
 struct TokenContext {
-  uint8_t blocks[8];  // Four of luma, two of U, two of V.
+  uint8_t luma[4];
+  uint8_t chroma[2][2];
   uint8_t y2;
 };
 
