@@ -14,8 +14,8 @@
 #pragma once
 
 #include <bit>
-#include <cstring>
 
+#include "common/bytes.h"
 #include "common/plane.h"
 #include "platform/simd/simd.h"
 
@@ -91,19 +91,12 @@ class EdgeLines {
     return (line < 8 ? first_ : second_) + static_cast<ptrdiff_t>(line % 8) * stride_ - kCount / 2;
   }
 
-  VORLEX_INLINE uint32_t short_row(size_t line) const {
-    uint32_t word;
-    std::memcpy(&word, row<4>(line), sizeof word);
-    return word;
-  }
-
   template <size_t kCount>
   VORLEX_INLINE void load_columns(simd::u8x16 (&v)[kCount]) const {
 #pragma GCC unroll 16
     for (size_t i = 0; i < kCount; ++i) {
       if constexpr (kCount == 4) {
-        v[i] = simd::as<uint8_t>(
-            simd::u32x4{short_row(4 * i), short_row(4 * i + 1), short_row(4 * i + 2), short_row(4 * i + 3)});
+        v[i] = simd::load_quarters(row<4>(4 * i), row<4>(4 * i + 1), row<4>(4 * i + 2), row<4>(4 * i + 3));
       } else if constexpr (kCount == 8) {
         v[i] = simd::load_halves(row<8>(2 * i), row<8>(2 * i + 1));
       } else {
@@ -120,14 +113,17 @@ class EdgeLines {
     if constexpr (kCount == 8) {
 #pragma GCC unroll 8
       for (size_t i = 0; i < 8; ++i) simd::store_halves(row<8>(2 * i), row<8>(2 * i + 1), v[i]);
-    } else {
-      using Row = std::conditional_t<kCount == 2, uint16_t, uint32_t>;
-      constexpr size_t kRowsPerVector = 16 / kCount;
-#pragma GCC unroll 16
-      for (size_t line = 0; line < 16; ++line) {
-        const Row samples = simd::as<Row>(v[line / kRowsPerVector])[line % kRowsPerVector];
-        std::memcpy(row<kCount>(line), &samples, sizeof samples);
+    } else if constexpr (kCount == 4) {
+#pragma GCC unroll 4
+      for (size_t i = 0; i < 4; ++i) {
+        simd::store_quarter<0>(row<4>(4 * i), v[i]);
+        simd::store_quarter<1>(row<4>(4 * i + 1), v[i]);
+        simd::store_quarter<2>(row<4>(4 * i + 2), v[i]);
+        simd::store_quarter<3>(row<4>(4 * i + 3), v[i]);
       }
+    } else {
+#pragma GCC unroll 16
+      for (size_t line = 0; line < 16; ++line) store_le(row<2>(line), simd::as<uint16_t>(v[line / 8])[line % 8]);
     }
   }
 

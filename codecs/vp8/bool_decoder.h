@@ -1,7 +1,6 @@
 // The boolean entropy decoder of RFC 6386 section 7.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -63,7 +62,7 @@ class BoolDecoder {
   int read_optional_signed(int bits) { return read_flag() ? read_sign(read_literal(bits)) : 0; }
 
  private:
-  using Window = size_t;
+  using Window = unsigned long;  // As wide as a register.
   static constexpr int kTopByte = 8 * (sizeof(Window) - 1);
   static constexpr Window kFullRange = Window{255} << kTopByte;
   static constexpr uint32_t kEven = 128;
@@ -71,7 +70,7 @@ class BoolDecoder {
   // A decision leaves its normalisation to the next, whose multiplication then need not wait for it.
   VORLEX_INLINE Window normalise_and_split(uint32_t probability) {
     const Window product = (range_ >> 8) * probability;
-    const int shift = sizeof(Window) == 8 ? __builtin_clzll(range_) : __builtin_clz(range_);
+    const int shift = __builtin_clzl(range_);
     range_ <<= shift;
     value_ <<= shift;
     spare_bits_ -= shift;

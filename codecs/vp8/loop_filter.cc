@@ -91,9 +91,6 @@ struct SimpleFilter {
 };
 
 struct SubblockFilter {
-  static constexpr size_t kRead = 8;
-  static constexpr size_t kChanged = 4;
-
   static VORLEX_INLINE void apply(u8x16* q, const Limits& limits) {
     const Masks masks = test_lines(q, limits.subblock_edge, limits);
     const i8x16 w = filter_value(q, outer_taps(q) & ~masks.low_variance) & masks.filtered;

@@ -85,7 +85,9 @@ TokenReader::TokenReader(const FrameHeader& header) {
   for (int type = 0; type < kBlockTypes; ++type) {
     for (int i = 0; i < 16; ++i) {
       Position& position = positions_[type][i];
-      std::memcpy(position.probs, header.coef_probs[type][kBands[i]], sizeof position.probs);
+      for (int context = 0; context < kTokenContexts; ++context) {
+        std::memcpy(position.probs[context], header.coef_probs[type][kBands[i]][context], kTokenNodes);
+      }
       position.offset = kZigZag[i] / 4 * 8 + kZigZag[i] % 4;
       position.is_ac = i > 0;
       position.is_last = i == 15;

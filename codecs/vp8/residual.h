@@ -27,8 +27,8 @@ class TokenReader {
 
   // All that reading a token at one position of a block needs, behind one pointer.
   struct Position {
-    uint8_t probs[kTokenContexts][kTokenNodes];
-    uint8_t offset;  // In a BlockPair.
+    uint8_t probs[kTokenContexts][16];  // Padded, to be indexed by a shift.
+    uint8_t offset;                     // In a BlockPair.
     bool is_ac;
     bool is_last;
   };

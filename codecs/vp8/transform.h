@@ -23,7 +23,7 @@ VORLEX_INLINE void take_rows(BlockPair& pair, PairRows& rows) {
 // Transposes both blocks and parts them: the first fills vectors 0 and 1, two rows to each, and the second the others.
 VORLEX_INLINE void transpose_apart(PairRows& v) { simd::transpose(v); }
 
-// The two factors are above one half and above one, so each is applied as 1 plus what is left, in 65536ths.
+// Neither factor fits a lane in 65536ths, so each is applied as 1 plus what is left.
 VORLEX_INLINE i16x8 times_sine(i16x8 x) { return x + simd::mul_high(x, simd::splat<i16x8>(35468 - 65536)); }
 VORLEX_INLINE i16x8 times_cosine(i16x8 x) { return simd::add_sat(x, simd::mul_high(x, simd::splat<i16x8>(20091))); }
 

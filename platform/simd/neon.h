@@ -12,6 +12,8 @@ inline namespace VORLEX_SIMD_WIDTH {
 
 namespace neon {
 
+typedef uint32_t UnalignedWord __attribute__((aligned(1), may_alias));
+
 // The same vector in the type that the intrinsics take.
 VORLEX_INLINE uint8x16_t raw(u8x16 v) { return reinterpret_cast<uint8x16_t>(v); }
 VORLEX_INLINE int8x16_t raw(i8x16 v) { return reinterpret_cast<int8x16_t>(v); }
@@ -208,6 +210,19 @@ VORLEX_INLINE V load_half(const void* from) {
 template <class V>
 VORLEX_INLINE void store_half(void* to, V v) {
   vst1_u8(static_cast<uint8_t*>(to), neon::low_bytes(v));
+}
+
+// These two go straight between lanes and memory: the way through a core register is slow.
+VORLEX_INLINE u8x16 load_quarters(const void* first, const void* second, const void* third, const void* fourth) {
+  using Word = const neon::UnalignedWord;
+  const uint32x2_t low = vld1_lane_u32(static_cast<Word*>(second), vld1_dup_u32(static_cast<Word*>(first)), 1);
+  const uint32x2_t high = vld1_lane_u32(static_cast<Word*>(fourth), vld1_dup_u32(static_cast<Word*>(third)), 1);
+  return as<uint8_t>(vcombine_u32(low, high));
+}
+
+template <int kQuarter = 0, class V>
+VORLEX_INLINE void store_quarter(void* to, V v) {
+  vst1q_lane_u32(static_cast<neon::UnalignedWord*>(to), neon::raw(as<uint32_t>(v)), kQuarter);
 }
 
 template <class V = i16x8>

@@ -23,6 +23,8 @@
 //   slide<n>(a, b)                   128 bits: the lanes of a from n on, followed by the first n of b
 //   load<V>(p), store(p, v)          a whole vector; no load or store needs alignment
 //   load_half<V>, store_half         128 bits: the low 8 bytes; the rest is loaded as zeros
+//   load_quarters(p, q, r, s)        u8x16: four bytes from each place
+//   store_quarter<n = 0>(p, v)       128 bits: the nth four bytes
 //   load_widen<V>(p)                 bytes from memory, one to each 16-bit lane
 //   load_planes<n, V>(p)             n = 2, 3, 4 interleaved bytes from memory into a vector each
 //   store_interleaved(p, a, b, ...)  the reverse
@@ -64,12 +66,6 @@ VORLEX_INLINE V load_quarter(const void* from) {
   uint32_t word;
   std::memcpy(&word, from, sizeof word);
   return as<Lane<V>>(u32x4{word, 0, 0, 0});
-}
-
-template <int kQuarter = 0, class V>
-VORLEX_INLINE void store_quarter(void* to, V v) {
-  const uint32_t word = as<uint32_t>(v)[kQuarter];
-  std::memcpy(to, &word, sizeof word);
 }
 
 // Eight bytes from each of two places.

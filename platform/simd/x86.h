@@ -281,6 +281,16 @@ VORLEX_INLINE void store_half(void* to, V v) {
   std::memcpy(to, &half, sizeof half);
 }
 
+VORLEX_INLINE u8x16 load_quarters(const void* first, const void* second, const void* third, const void* fourth) {
+  const auto word = [](const void* from) { return load<uint32_t>(from); };
+  return as<uint8_t>(u32x4{word(first), word(second), word(third), word(fourth)});
+}
+
+template <int kQuarter = 0, class V>
+VORLEX_INLINE void store_quarter(void* to, V v) {
+  store<uint32_t>(to, as<uint32_t>(v)[kQuarter]);
+}
+
 template <class V = i16x8>
 VORLEX_INLINE V load_widen(const uint8_t* from) {
   if constexpr (sizeof(V) == 16) return as<Lane<V>>(_mm_cvtepu8_epi16(as<long long>(load_half(from))));

@@ -187,6 +187,8 @@ TEST(Simd, LoadsAndStores) {
   for (int i = 0; i < kLanes<Native<int16_t>>; ++i) EXPECT_EQ(widened[i], 3 + i);
   EXPECT_FALSE(any(load_half(&source[1]) != u8x16{1, 2, 3, 4, 5, 6, 7, 8}));
   EXPECT_FALSE(any(load_quarter(&source[1]) != u8x16{1, 2, 3, 4}));
+  EXPECT_FALSE(any(load_quarters(&source[9], &source[1], &source[6], &source[3]) !=
+                   u8x16{9, 10, 11, 12, 1, 2, 3, 4, 6, 7, 8, 9, 3, 4, 5, 6}));
 
   const u8x16 halves = load_halves(&source[1], &source[21]);
   Memory written = {};
