@@ -86,6 +86,12 @@ VORLEX_INLINE auto as_unsigned(V v) {
   return as<std::make_unsigned_t<Lane<V>>>(v);
 }
 
+// j and k in turn. Unlike a zip, this folds into one constant.
+template <class V>
+VORLEX_INLINE V splat_pair(int16_t j, int16_t k) {
+  return as<int16_t>(splat<Like<int32_t, V>>(k * 65536 + static_cast<uint16_t>(j)));
+}
+
 // The signed type of twice the size of V's lanes.
 template <class V>
 using Wider = std::conditional_t<sizeof(Lane<V>) == 1, int16_t, int32_t>;
@@ -189,12 +195,12 @@ VORLEX_INLINE V zip_high(V a, V b) {
 
 template <class V>
 VORLEX_INLINE Like<int32_t, V> dot_low(V a, int16_t j, V b, int16_t k) {
-  return x86::multiply_pairs(zip_low(a, b), zip_low(splat<V>(j), splat<V>(k)));
+  return x86::multiply_pairs(zip_low(a, b), x86::splat_pair<V>(j, k));
 }
 
 template <class V>
 VORLEX_INLINE Like<int32_t, V> dot_high(V a, int16_t j, V b, int16_t k) {
-  return x86::multiply_pairs(zip_high(a, b), zip_low(splat<V>(j), splat<V>(k)));
+  return x86::multiply_pairs(zip_high(a, b), x86::splat_pair<V>(j, k));
 }
 
 template <class V>
