@@ -24,7 +24,10 @@ inline constexpr Coefficient kBadCoefficient = {.run = Block::kSize};
 constexpr int with_sign(int magnitude, int sign) { return (magnitude ^ sign) - sign; }
 
 constexpr int16_t clamp_coefficient(int value) {
-  return static_cast<int16_t>(std::clamp(value, kMinCoefficient, kMaxCoefficient));
+  if (value >= kMinCoefficient && value <= kMaxCoefficient) [[likely]] {
+    return static_cast<int16_t>(value);
+  }
+  return value < 0 ? kMinCoefficient : kMaxCoefficient;
 }
 
 // The uniform quantiser of ITU-T H.263 6.2.1.

@@ -30,10 +30,10 @@ struct ColumnPass {
 enum class Lanes : uint8_t { kLow, kHigh };
 
 // The one-dimensional transform of half the lanes, up to its last shift.
-template <class Pass, Lanes kLanes, class V>
+template <class Pass, Lanes kHalf, class V>
 VORLEX_INLINE void butterfly(const V (&c)[8], Like<int32_t, V> (&out)[8]) {
   const auto dot = [](V a, int16_t j, V b, int16_t k) __attribute__((always_inline)) {
-    return kLanes == Lanes::kLow ? dot_low(a, j, b, k) : dot_high(a, j, b, k);
+    return kHalf == Lanes::kLow ? dot_low(a, j, b, k) : dot_high(a, j, b, k);
   };
   const auto rotate = [dot](V a, int16_t j, V b, int16_t k) __attribute__((always_inline)) {
     if constexpr (Pass::kProductShift == 0) {
@@ -70,9 +70,9 @@ VORLEX_INLINE void idct(V (&v)[8]) {
   Like<int32_t, V> low[8];
   Like<int32_t, V> high[8] = {};
   butterfly<RowPass, Lanes::kLow>(v, low);
-  // Coarse quantisers often leave the lower four rows empty.
+  // Coarse quantisers often leave the lower four rows of a block empty; for two blocks the test does not pay.
   const auto all = as<uint64_t>(v[0] | v[1] | v[2] | v[3] | v[4] | v[5] | v[6] | v[7]);
-  if (any(zip_high(all, all))) butterfly<RowPass, Lanes::kHigh>(v, high);
+  if (kLanes < V >> Block::kSide || any(zip_high(all, all))) butterfly<RowPass, Lanes::kHigh>(v, high);
 #pragma GCC unroll 8
   for (int i = 0; i < 8; ++i) v[i] = narrow_wrap<RowPass::kShift>(low[i], high[i]);
   transpose(v);

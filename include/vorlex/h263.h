@@ -61,4 +61,22 @@ VORLEX_API void q263td_aic_clear(int16_t* row, int16_t* left, int32_t columns);
 VORLEX_API void q263t_filt_hor(uint8_t* corner, int32_t quants, int32_t stride, int32_t luma);
 VORLEX_API void q263t_filt_ver(uint8_t* corner, int32_t quants, int32_t stride, int32_t luma);
 
+/* By source format: the picture's sides and its largest macroblock address; not positive where there is none. */
+VORLEX_API const int16_t q263t_tbl_sfmt_w[8];
+VORLEX_API const int16_t q263t_tbl_sfmt_h[8];
+VORLEX_API const int16_t q263td_tbl_mba_max[8];
+
+/* Offsets in a buffer: of the six blocks, and within a block by scan position. The last picks a scan by intra mode. */
+VORLEX_API const int16_t q263t_tbl_blk_off_pel[6];
+VORLEX_API const uint8_t q263t_tbl_scan_zig[64];
+VORLEX_API const uint8_t q263t_tbl_scan_hor[64];
+VORLEX_API const uint8_t q263t_tbl_scan_ver[64];
+VORLEX_API const uint8_t* const q263td_tbl_iscan[4];
+
+/* The change of QUANT by DQUANT; then, by QUANT, that of Annex T, its chroma QUANT, and the strength of Annex J. */
+VORLEX_API const int8_t q263t_tbl_dquant[4];
+VORLEX_API const int8_t q263t_tbl_mq_dquant[2][32];
+VORLEX_API const uint8_t q263t_tbl_mq_qp_chroma[32];
+VORLEX_API const uint8_t q263t_tbl_df_st[32];
+
 #endif

@@ -274,6 +274,13 @@ TEST(H263, DeblockingByRowsEqualsTwoPlainPasses) {
   }
 }
 
+TEST(H263, ExportedTablesHaveTheirPublicForm) {
+  EXPECT_THAT(q263t_tbl_sfmt_h, ElementsAre(-1, 96, 144, 288, 576, 1152, -1, 0));
+  EXPECT_THAT(q263t_tbl_blk_off_pel, ElementsAre(0, 8, 128, 136, 256, 264));
+  EXPECT_THAT(std::span(q263td_tbl_iscan[3], 6), ElementsAre(0, 16, 32, 48, 1, 17));
+  EXPECT_EQ(q263t_tbl_mq_dquant[1][31], -5);
+}
+
 TEST(H263, KernelsWorkOnTheMacroblockBuffer) {
   int16_t buffer[384] = {};
   const int16_t levels[] = {128, -3, 1000, 5, 1};
