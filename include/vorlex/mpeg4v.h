@@ -34,8 +34,8 @@ VORLEX_API int32_t qmp4vtd_vld_head_vop(void* context, const uint8_t* data, int3
 VORLEX_API int32_t qmp4vtd_vld_head_svh(void* context, const uint8_t* data, int32_t size);
 
 /* Read the next macroblock of a plain, a data-partitioned or a short-header picture into `core`: predicted, with the
- * DCs dequantised and the ACs not. They return 0, or QMP4VTD_ERR_MACROBLOCK, also when no such picture is under way;
- * the first returns 1 when only stuffing is left. */
+ * DCs dequantised and the ACs not. They return 0, or QMP4VTD_ERR_MACROBLOCK when none is left or damage has ended the
+ * picture; the first returns 1 when only stuffing is left. */
 VORLEX_API int32_t qmp4vtd_vld_mb_ip_vop(void* context, qmp4vtd_core* core);
 VORLEX_API int32_t qmp4vtd_vld_mb_dp(void* context, qmp4vtd_core* core);
 VORLEX_API int32_t qmp4vtd_vld_mb_svh(void* context, qmp4vtd_core* core);

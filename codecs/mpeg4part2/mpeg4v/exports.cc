@@ -16,6 +16,7 @@ template <class Reader>
 int32_t read_into(qmp4vtd_core& core, Reader& reader, Outcome (Reader::*read)(Macroblock&)) {
   Macroblock macroblock;
   const Outcome outcome = reader.is_complete() ? Outcome::kDamaged : (reader.*read)(macroblock);
+  if (outcome == Outcome::kDamaged) reader.stop();
   if (outcome != Outcome::kRead) return static_cast<int32_t>(outcome);
   for (int block = 0; block < kBlocksPerMacroblock; ++block) {
     store_block(macroblock.blocks[block], core.blocks + buffer_offset(block));

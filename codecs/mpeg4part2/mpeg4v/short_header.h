@@ -15,6 +15,7 @@ class ShortHeaderReader {
   Outcome vld_mb_svh(Macroblock& macroblock);
 
   bool is_complete() const { return index_ == count_; }
+  void stop() { index_ = count_; }
 
  private:
   BitReader reader_;
