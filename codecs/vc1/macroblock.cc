@@ -150,8 +150,11 @@ __attribute__((noinline)) void predict_ac(Neighbourhood around, int block, Direc
   here.ac_pattern |= pattern_bit(block);
 }
 
-VORLEX_INLINE bool has_levels(Neighbourhood around, BlockAt at) {
-  return (around[at.place].ac_pattern & pattern_bit(at.block)) != 0;
+// Both candidates are looked up, as a branch on the direction would be mispredicted.
+VORLEX_INLINE bool predictor_has_levels(Neighbourhood around, int block, bool from_above) {
+  const auto has_levels = [around](BlockAt at) { return (around[at.place].ac_pattern & pattern_bit(at.block)) != 0; };
+  const int both = has_levels(kNeighbours[block].left) + 2 * has_levels(kNeighbours[block].above);
+  return (both >> from_above & 1) != 0;
 }
 
 }  // namespace
@@ -239,8 +242,7 @@ bool MacroblockParser::qvc1td_vld_mb(int mb_x, int mb_y, Macroblock& macroblock)
       }
       reader = reader_;
     }
-    const bool inherits = predicts_ac & ((from_above & has_levels(around, kNeighbours[block].above)) |
-                                         (!from_above & has_levels(around, kNeighbours[block].left)));
+    const bool inherits = predicts_ac && predictor_has_levels(around, block, from_above);
     if (coded || inherits) predict_ac(around, block, inherits ? direction : kNoPrediction, macroblock.levels[block]);
   }
   reader_ = reader;

@@ -27,9 +27,9 @@ class Smoother {
  private:
   void oltrans_hmb(int mb_x, int mb_y);
 
+  Samples samples_[2];  // By the column's parity.
   const Frame& frame_;
   std::span<LastRows> above_;
-  Samples samples_[2];  // By the column's parity.
   bool left_waits_ = false;
 };
 
