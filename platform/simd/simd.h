@@ -97,8 +97,9 @@ VORLEX_INLINE void zip_round(V (&v)[kCount]) {
 // u8x16 with kRows = 16 hold two 8-byte rows each and become the eight columns; kRows = 8 turns them back.
 template <size_t kRows = 0, class V, size_t kCount>
 VORLEX_INLINE void transpose(V (&v)[kCount]) {
+  constexpr size_t kMatrixRows = kRows == 0 ? kCount : kRows;  // NOLINT(bugprone-branch-clone): they may be equal.
 #pragma GCC unroll 4
-  for (size_t rows = kRows == 0 ? kCount : kRows; rows > 1; rows /= 2) zip_round(v);
+  for (size_t rows = kMatrixRows; rows > 1; rows /= 2) zip_round(v);
 }
 
 }  // namespace VORLEX_SIMD_WIDTH
