@@ -68,36 +68,29 @@ template <class Store>
 [[nodiscard]] VORLEX_INLINE bool read_coefficients(BitReader& source, const RunLevelSet& set, Escapes& escapes,
                                                    Store store) {
   constexpr int kLastPosition = 63;
-  constexpr int kCodesPerRefill = 2;
-  static_assert(kCodesPerRefill * (RunLevelSet::kRootBits + 1) <= BitReader::kReadyBits);
-
   const PrefixCode code = {set.code.entries, RunLevelSet::kRootBits};
   BitReader reader = source;
   for (int position = 0;;) {
     reader.refill();
-#pragma GCC unroll 2
-    for (int i = 0; i < kCodesPerRefill; ++i) {
-      const RunLevel value = {code.read_ready(reader)};
-      Coefficient coefficient;
-      if (value.symbol >= 0) [[likely]] {
-        const int sign = -static_cast<int>(reader.read_ready(1));
-        coefficient = {value.run(), (value.level() ^ sign) - sign, value.last()};
-      } else {
-        if (value.symbol != RunLevel::kEscape) return false;
-        source = reader;  // The local's address is never taken, so that it stays in registers.
-        coefficient = escapes.read(source, set);
-        reader = source;
-        reader.refill();
-      }
-      position += coefficient.run + 1;
+    const RunLevel value = {code.read_ready(reader)};
+    if (value.symbol >= 0) [[likely]] {
+      const int sign = -static_cast<int>(reader.read_ready(1));
+      position += value.run() + 1;
       if (position > kLastPosition) [[unlikely]]
         return false;
-      store(position, coefficient.level);
-      if (coefficient.last) {
-        source = reader;
-        return true;
-      }
+      store(position, (value.level() ^ sign) - sign);
+      if (!value.last()) continue;
+      source = reader;
+      return true;
     }
+    if (value.symbol != RunLevel::kEscape) return false;
+    source = reader;  // The local's address is never taken, so that it stays in registers.
+    const Coefficient escaped = escapes.read(source, set);
+    position += escaped.run + 1;
+    if (position > kLastPosition) return false;
+    store(position, escaped.level);
+    if (escaped.last) return true;
+    reader = source;
   }
 }
 

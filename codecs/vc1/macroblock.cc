@@ -89,7 +89,7 @@ VORLEX_INLINE DcPrediction get_dc_pred_i(Neighbourhood around, int block) {
 }
 
 // In the advanced profile, at the border and where quantisers differ.
-DcPrediction predict_rescaled_dc(Neighbourhood around, int block) {
+__attribute__((noinline)) DcPrediction predict_rescaled_dc(Neighbourhood around, int block) {
   const auto dc = [around](BlockAt at) {
     return rescale(around[at.place].dc[at.block], around[at.place].dc_step, around.here->dc_step);
   };
