@@ -17,7 +17,7 @@ if(VORLEX_WIDE_KERNELS)
   # which must be the one that runs on every processor.
   add_library(vorlex_wide STATIC)
   target_link_libraries(vorlex_wide PRIVATE vorlex_options vorlex_core)
-  target_compile_options(vorlex_wide PRIVATE -mavx2)
+  target_compile_options(vorlex_wide PRIVATE -mavx2 -mbmi -mbmi2 -mlzcnt)
   target_compile_definitions(vorlex_wide PRIVATE VORLEX_SIMD_WIDE_BUILD)
   target_link_libraries(vorlex_core INTERFACE vorlex_wide)
 endif()
