@@ -2,6 +2,7 @@
 
 #include "vorlex/adapters.h"
 #include "vorlex/h263.h"
+#include "vorlex/h264.h"
 #include "vorlex/mpeg4v.h"
 #include "vorlex/vc1.h"
 #include "vorlex/vp8.h"
@@ -10,6 +11,7 @@ namespace vorlex {
 
 vorlexd_codec find_codec(int32_t codec_id) {
   switch (codec_id) {
+    case VORLEXD_CODEC_H264: return {q264td_create, q264td_decode, q264td_delete};
     case VORLEXD_CODEC_VP8: return {qvp8td_create, qvp8td_decode, qvp8td_delete};
     case VORLEXD_CODEC_MPEG4: return {qmp4vtd_create, qmp4vtd_decode, qmp4vtd_delete};
     case VORLEXD_CODEC_H263:

@@ -1,0 +1,224 @@
+// The syntax elements of an I slice in CABAC: binarisations and contexts (ITU-T H.264 9.3.2, 9.3.3.1).
+#include "codecs/h264/cabac_engine.h"
+#include "codecs/h264/slice_data.h"
+#include "platform/simd/width.h"
+
+namespace vorlex::h264 {
+namespace {
+
+// ctxIdxOffset (Table 9-34).
+constexpr int kMbTypeContexts = 3;
+constexpr int kQpDeltaContexts = 60;
+constexpr int kChromaModeContexts = 64;
+constexpr int kPredictedModeContext = 68;
+constexpr int kOtherModeContext = 69;
+constexpr int kLumaPatternContexts = 73;
+constexpr int kChromaPatternContexts = 77;
+constexpr int kCodedBlockContexts = 85;
+constexpr int kTransformSizeContexts = 399;
+
+// The same by BlockKind.
+constexpr int kSignificantContexts[] = {105, 120, 134, 149, 152, 402};
+constexpr int kLastContexts[] = {166, 181, 195, 210, 213, 417};
+constexpr int kLevelContexts[] = {227, 237, 247, 257, 266, 426};
+
+// The contexts of a level follow from the levels before it: 0 to 3 ones and nothing larger, or 1 to 4 larger ones.
+struct LevelHistory {
+  uint8_t first_bin;
+  uint8_t further_bins;
+  uint8_t after_one;
+  uint8_t after_larger;
+};
+constexpr LevelHistory kLevelHistories[] = {{1, 5, 1, 4}, {2, 5, 2, 4}, {3, 5, 3, 4}, {4, 5, 3, 4},
+                                            {0, 6, 4, 5}, {0, 7, 5, 6}, {0, 8, 6, 7}, {0, 9, 7, 7}};
+
+constexpr int kEscapeMagnitude = 15;
+constexpr int kMaxEscapeBits = 15;  // More would give a level beyond 16 bits.
+constexpr int kMaxQpDeltaBins = 53;
+
+// The last bits of a slice say little, and some encoders leave them out. Beyond that the slice has been cut short.
+constexpr int kOverrunBytes = 2;
+
+// What stays in memory.
+struct q264td_cabac {
+  CabacInput input;
+  CabacContext contexts[kCabacContexts] = {};
+  bool had_qp_delta = false;
+  bool has_failed = false;
+};
+
+class CabacReader {
+ public:
+  VORLEX_INLINE CabacReader(q264td_cabac& state, const Slice& slice) : engine_(state.input), state_(state) {
+    q264td_cabac_state_init(state.contexts, slice.qp);
+    engine_.q264td_cabac_set(static_cast<ptrdiff_t>((slice.header_bits + 7) / 8));
+  }
+
+  VORLEX_INLINE void fail() { state_.has_failed = true; }
+  VORLEX_INLINE bool has_failed() const { return state_.has_failed || bytes_left() < -kOverrunBytes; }
+  VORLEX_INLINE bool has_more_macroblocks() { return !engine_.cabac_decode_terminate(); }
+  static bool ends_soundly() { return true; }
+
+  // Table 9-36
+  VORLEX_INLINE int mb_type(const Border& left, const Border& above) {
+    if (bin(kMbTypeContexts + (left.type >= kIntra16x16) + (above.type >= kIntra16x16)) == 0) return kMbTypeNxN;
+    if (engine_.cabac_decode_terminate()) return kMbTypePcm;
+    int type = 1 + 12 * bin(kMbTypeContexts + 3);
+    if (bin(kMbTypeContexts + 4) != 0) type += 4 + 4 * bin(kMbTypeContexts + 5);
+    type += 2 * bin(kMbTypeContexts + 6);
+    return type + bin(kMbTypeContexts + 7);
+  }
+
+  VORLEX_INLINE bool transform_size_8x8(const Border& left, const Border& above) {
+    return bin(kTransformSizeContexts + (left.type == kIntra8x8) + (above.type == kIntra8x8)) != 0;
+  }
+
+  VORLEX_INLINE int block_mode(int predicted) {
+    if (bin(kPredictedModeContext) != 0) return predicted;
+    int mode = bin(kOtherModeContext);
+    mode += 2 * bin(kOtherModeContext);
+    mode += 4 * bin(kOtherModeContext);
+    return mode + (mode >= predicted ? 1 : 0);
+  }
+
+  VORLEX_INLINE int chroma_mode(const Border& left, const Border& above) {
+    if (bin(kChromaModeContexts + (left.chroma_mode != 0) + (above.chroma_mode != 0)) == 0) return 0;
+    if (bin(kChromaModeContexts + 3) == 0) return 1;
+    return 2 + bin(kChromaModeContexts + 3);
+  }
+
+  VORLEX_INLINE int coded_block_pattern(const Border& left, const Border& above) {
+    const int first = quadrant_bin(left.pattern >> 1, above.pattern >> 2);
+    const int second = quadrant_bin(first, above.pattern >> 3);
+    const int third = quadrant_bin(left.pattern >> 3, first);
+    const int luma = first | second << 1 | third << 2 | quadrant_bin(third, second) << 3;
+    if (pair_bin(kChromaPatternContexts, left.pattern >= kChromaDcOnly, above.pattern >= kChromaDcOnly) == 0)
+      return luma;
+    return luma |
+           kChromaDcOnly << pair_bin(kChromaPatternContexts + 4, left.pattern >= kChromaAc, above.pattern >= kChromaAc);
+  }
+
+  VORLEX_INLINE int qp_delta() {
+    state_.had_qp_delta = bin(kQpDeltaContexts + (state_.had_qp_delta ? 1 : 0)) != 0;
+    if (!state_.had_qp_delta) return 0;
+    int ones = 1;
+    for (int context = 2; ones < kMaxQpDeltaBins && bin(kQpDeltaContexts + context) != 0; context = 3) ++ones;
+    return with_sign((ones + 1) >> 1, ~ones & 1);
+  }
+
+  VORLEX_INLINE void no_qp_delta() { state_.had_qp_delta = false; }
+
+  VORLEX_INLINE const uint8_t* pcm_samples() {
+    if (bytes_left() < kPcmBytes) {
+      fail();
+      return nullptr;
+    }
+    const ptrdiff_t first = engine_.next_byte();
+    engine_.q264td_cabac_set(first + kPcmBytes);
+    return &state_.input.data()[first];
+  }
+
+  // The blocks return whether they have levels, which is all that their neighbours ask.
+  template <BlockKind kKind>
+  VORLEX_INLINE int block(int left_count, int above_count, const Step* steps, int16_t* out) {
+    if (pair_bin(kCodedBlockContexts + 4 * kKind, left_count != 0, above_count != 0) == 0) return 0;
+    cabac_res<kKind>(steps, out);
+    return 1;
+  }
+
+  VORLEX_INLINE int luma_dc(const Border& left, const Border& above, int16_t* out) {
+    return block<kLumaDcBlock>(left.coded_dc & 1, above.coded_dc & 1, kLumaDcSteps.data(), out);
+  }
+
+  VORLEX_INLINE int chroma_dc(const Border& left, const Border& above, int plane, int16_t* out) {
+    return block<kChromaDcBlock>(left.coded_dc >> plane & 1, above.coded_dc >> plane & 1, kChromaDcSteps.data(), out);
+  }
+
+  VORLEX_INLINE void block_8x8(uint8_t* left, uint8_t* above, const Step* steps, int16_t* out) {
+    set_both(left, above, 2, 1);
+    cabac_res<kLuma8x8Block>(steps, out);
+  }
+
+ private:
+  static VORLEX_INLINE int with_sign(int magnitude, int is_negative) {
+    return (magnitude ^ -is_negative) + is_negative;
+  }
+
+  VORLEX_INLINE ptrdiff_t bytes_left() const { return std::ssize(state_.input.data()) - engine_.next_byte(); }
+
+  VORLEX_INLINE int bin(ptrdiff_t context) { return engine_.cabac_decode(state_.contexts[context]); }
+
+  // A bin with a context for each pair of conditions on the neighbours.
+  VORLEX_INLINE int pair_bin(int contexts, int left, int above) { return bin(contexts + left + 2 * above); }
+
+  // Bit 0 of each argument tells whether that neighbouring quadrant is coded.
+  VORLEX_INLINE int quadrant_bin(int left, int above) { return pair_bin(kLumaPatternContexts, ~left & 1, ~above & 1); }
+
+  // An Exp-Golomb code of order 0.
+  VORLEX_INLINE int read_escape() {
+    int bits = 0;
+    while (engine_.cabac_bypass() != 0) {
+      if (++bits > kMaxEscapeBits) {
+        fail();
+        return 0;
+      }
+    }
+    int value = 1;
+    while (bits-- > 0) value = 2 * value + engine_.cabac_bypass();
+    return value - 1;
+  }
+
+  // Lists the steps of the positions that have a level, and returns the end of the list.
+  template <BlockKind kKind>
+  VORLEX_INLINE Step* read_significance_map(const Step* steps, Step* found) {
+    constexpr ptrdiff_t kFinal = kLevelsInBlock[kKind] - 1;
+    constexpr bool kIs8x8 = kKind == kLuma8x8Block;
+#pragma GCC unroll 1
+    for (ptrdiff_t i = 0; i < kFinal; ++i) {
+      if (bin(kSignificantContexts[kKind] + (kIs8x8 ? kSignificant8x8[i] : i)) == 0) continue;
+      *found++ = steps[i];
+      if (bin(kLastContexts[kKind] + (kIs8x8 ? kLast8x8[i] : i)) != 0) return found;
+    }
+    *found++ = steps[kFinal];
+    return found;
+  }
+
+  template <BlockKind kKind>
+  VORLEX_INLINE void cabac_res(const Step* steps, int16_t* out) {
+    Step found[kLevelsInBlock[kKind]];
+    const Step* step = read_significance_map<kKind>(steps, found);
+    size_t history = 0;
+    do {
+      int magnitude = 1;
+      if (bin(kLevelContexts[kKind] + kLevelHistories[history].first_bin) == 0) {
+        history = kLevelHistories[history].after_one;
+      } else {
+        const int context = kLevelContexts[kKind] + kLevelHistories[history].further_bins;
+        history = kLevelHistories[history].after_larger;
+#pragma GCC unroll 1
+        for (magnitude = 2; magnitude < kEscapeMagnitude; ++magnitude) {
+          if (bin(context) == 0) break;
+        }
+        if (magnitude == kEscapeMagnitude) [[unlikely]] {
+          magnitude += read_escape();
+        }
+      }
+      (--step)->put(with_sign(magnitude, engine_.cabac_bypass()), out);
+    } while (step != found);
+  }
+
+  CabacEngine engine_;
+  q264td_cabac& state_;
+};
+
+[[gnu::flatten]] void decode(const Slice& slice, SliceEnd& end) {
+  q264td_cabac state = {CabacInput(slice.payload)};
+  CabacReader reader(state, slice);
+  end = q264td_dec_slice(reader, slice);
+}
+
+}  // namespace
+
+VORLEX_ANY_WIDTH(decode_cabac_slice, (const Slice& slice, SliceEnd& end), (slice, end), decode)
+
+}  // namespace vorlex::h264

@@ -1,0 +1,155 @@
+// The arithmetic decoder of CABAC (ITU-T H.264 9.3.1, 9.3.3.2).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "codecs/h264/cabac_tables.h"
+#include "common/bytes.h"
+#include "platform/compiler.h"
+
+namespace vorlex::h264 {
+
+using CabacWord = uintptr_t;
+
+// 2 * pStateIdx + valMPS. As an enumeration it cannot alias anything else.
+enum class CabacContext : uint8_t {};
+
+VORLEX_INLINE void q264td_cabac_state_init(CabacContext (&contexts)[kCabacContexts], int qp) {
+  for (int i = 0; i < kCabacContexts; ++i) {
+    const auto state =
+        std::clamp<int16_t>((static_cast<int16_t>(kCabacInit[i][0] * qp) >> 4) + kCabacInit[i][1], 1, 126);
+    contexts[i] = static_cast<CabacContext>(state > 63 ? 2 * (state - 64) + 1 : 2 * (63 - state));
+  }
+}
+
+// The bytes of a slice, followed by ones. The last few are read from a padded copy, so that a fetch never has to call.
+class CabacInput {
+ public:
+  VORLEX_INLINE explicit CabacInput(Bytes data) : data_(data), tail_start_(std::ssize(data) - kWordBytes) {
+    for (ptrdiff_t i = 0; i < 2 * kWordBytes; ++i) {
+      tail_[i] = i < kWordBytes && tail_start_ + i >= 0 ? data[tail_start_ + i] : 0xFF;
+    }
+  }
+
+  // A whole word, of which `bytes` count as taken.
+  VORLEX_INLINE CabacWord fetch(int bytes) {
+    const ptrdiff_t past = offset - tail_start_;
+    const uint8_t* from = past <= 0 ? data_.data() + offset : tail_ + std::min(past, kWordBytes);
+    offset += bytes;
+    return load_be<CabacWord>(from);
+  }
+
+  Bytes data() const { return data_; }
+
+  ptrdiff_t offset = 0;
+
+ private:
+  static constexpr ptrdiff_t kWordBytes = sizeof(CabacWord);
+
+  Bytes data_;
+  ptrdiff_t tail_start_;
+  uint8_t tail_[2 * kWordBytes];
+};
+
+// codIRange and codIOffset fill the top nine bits of a word each, so that renormalising is a count of leading zeros.
+// Under the offset wait the next bits of the input, at least one.
+class CabacEngine {
+ public:
+  explicit CabacEngine(CabacInput& input) : input_(input) {}
+
+  VORLEX_INLINE void q264td_cabac_set(ptrdiff_t byte) {
+    input_.offset = byte;
+    range_ = CabacWord{510} << kUnitShift;
+    offset_ = 0;
+    waiting_ = -kRangeBits;
+    refill();
+  }
+
+  // The first byte of which the decoder has used no bit.
+  VORLEX_INLINE ptrdiff_t next_byte() const { return input_.offset - (waiting_ >> 3); }
+
+  // No branch depends on the bin.
+  VORLEX_INLINE int cabac_decode(CabacContext& context) {
+    const auto state = static_cast<size_t>(context);
+    const auto column = static_cast<int>(range_ >> (kWordBits - 6) & 24);
+    const CabacWord lps_range = std::rotr(kTables.lps_ranges[state], column) & CabacWord{0xFF} << kUnitShift;
+    const CabacWord mps_range = range_ - lps_range;
+    const size_t is_lps = offset_ >= mps_range ? 1 : 0;
+    range_ = offset_ >= mps_range ? lps_range : mps_range;
+    offset_ = std::min(offset_, offset_ - mps_range);
+    context = kTables.next[state][is_lps];
+    renormalise();
+    return static_cast<int>((state ^ is_lps) & 1);
+  }
+
+  VORLEX_INLINE int cabac_bypass() {
+    const CabacWord half = range_ >> 1;
+    const int bin = offset_ >= half ? 1 : 0;
+    offset_ = std::min(offset_, offset_ - half);
+    shift_in(1);
+    return bin;
+  }
+
+  VORLEX_INLINE bool cabac_decode_terminate() {
+    range_ -= CabacWord{2} << kUnitShift;
+    if (offset_ >= range_) return true;
+    renormalise();
+    return false;
+  }
+
+ private:
+  static constexpr int kWordBits = 8 * sizeof(CabacWord);
+  static constexpr int kRangeBits = 9;
+  static constexpr int kUnitShift = kWordBits - kRangeBits;
+  static constexpr int kRefillBits = kWordBits - 16;
+
+  struct Tables {
+    CabacWord lps_ranges[128];  // Four bytes, of which a rotation by 0, 8, 16 or 24 brings one into place.
+    CabacContext next[128][2];
+  };
+
+  static constexpr Tables kTables = [] {
+    Tables tables = {};
+    for (int state = 0; state < 128; ++state) {
+      const int index = state / 2;
+      const int mps = state % 2;
+      for (int column = 0; column < 4; ++column) {
+        tables.lps_ranges[state] |= std::rotl(CabacWord{kRangeLps[index][column]} << kUnitShift, 8 * column);
+      }
+      tables.next[state][0] = static_cast<CabacContext>(2 * kNextState[index][0] + mps);
+      tables.next[state][1] = static_cast<CabacContext>(2 * kNextState[index][1] + (index == 0 ? 1 - mps : mps));
+    }
+    return tables;
+  }();
+
+  VORLEX_INLINE void refill() {
+    offset_ |= input_.fetch(kRefillBits / 8) >> (kWordBits - kRefillBits) << (kUnitShift - kRefillBits - waiting_);
+    waiting_ += kRefillBits;
+  }
+
+  VORLEX_INLINE void shift_in(int bits) {
+    offset_ <<= bits;
+    waiting_ -= bits;
+    if (waiting_ <= 0) [[unlikely]] {
+      refill();
+    }
+  }
+
+  VORLEX_INLINE void renormalise() {
+    if (range_ == 0) __builtin_unreachable();
+    const int bits = std::countl_zero(range_);
+    range_ <<= bits;
+    shift_in(bits);
+  }
+
+  CabacWord range_ = 0;
+  CabacWord offset_ = 0;
+  int waiting_ = 0;
+  CabacInput& input_;
+};
+
+}  // namespace vorlex::h264

@@ -1,0 +1,228 @@
+// The entry points, and the walk over the units of the input up to the first complete picture.
+#include "codecs/h264/decoder.h"
+
+#include <algorithm>
+
+#include "codecs/h264/slice.h"
+#include "codecs/shared/framing.h"
+#include "vorlex/h264.h"
+
+namespace vorlex::h264 {
+namespace {
+
+// The largest picture of any level.
+constexpr int kMaxMacroblocks = 139264;
+constexpr uint32_t kMaxSideInMacroblocks = 16384 / kMacroblockSide;
+
+constexpr uint8_t kLongStartCode[kLengthPrefixBytes] = {0, 0, 0, 1};
+
+// What became of a unit.
+enum class q264td_stat {
+  kTaken,
+  kPictureDone,
+  kRefused,  // It adds nothing to the picture.
+  kFailed,   // The picture is damaged, or memory ran out.
+};
+
+// Moves the first unit that follows a start code into `unit`, without trailing zeros. False where there is none.
+bool q264td_bs_annexb_to_ebsp(Bytes& input, Bytes& unit) {
+  const size_t first = find_start_code(input) + kStartCodeBytes;
+  if (first >= input.size()) return false;
+  size_t end = find_start_code(input, first);
+  while (end > first && input[end - 1] == 0) --end;
+  unit = input.subspan(first, end - first);
+  input = input.subspan(end);
+  return !unit.empty();
+}
+
+int32_t take_unit(int32_t stream_format, Bytes& input, Bytes& unit) {
+  if (input.size() < kMinInputBytes) return VORLEX_ERR_NEED_DATA;
+  if (stream_format == VORLEXD_SF_START_CODE)
+    return q264td_bs_annexb_to_ebsp(input, unit) ? VORLEX_OK : VORLEX_ERR_DECODE;
+
+  // Callers may count on finding a byte stream in their buffer afterwards.
+  auto* prefix = const_cast<uint8_t*>(input.data());
+  if (const int32_t result = take_length_prefixed(input, unit); result != VORLEX_OK) return result;
+  std::ranges::copy(kLongStartCode, prefix);
+  Bytes rewritten = {prefix, kLengthPrefixBytes + unit.size()};
+  return q264td_bs_annexb_to_ebsp(rewritten, unit) ? VORLEX_OK : VORLEX_ERR_DECODE;
+}
+
+// Makes `payload` a raw byte sequence that does not end in zeros. Most units need no copy.
+bool unescape(Buffer<uint8_t>& room, Bytes& payload) {
+  if (find_emulation_prevention(payload) == payload.size()) return true;
+  if (room.size() < payload.size() && !room.allocate(std::ssize(payload))) return false;
+  payload = remove_emulation_prevention(payload, room.data());
+  while (!payload.empty() && payload.back() == 0) payload = payload.first(payload.size() - 1);
+  return true;
+}
+
+// In macroblocks; empty where the decoder cannot hold the picture.
+Size size_of(const q264td_sps& sps) {
+  if (std::max(sps.width_in_mbs_minus1, sps.height_in_mbs_minus1) >= kMaxSideInMacroblocks) return {};
+  const Size size = {static_cast<int>(sps.width_in_mbs_minus1) + 1, static_cast<int>(sps.height_in_mbs_minus1) + 1};
+  return size.width * size.height <= kMaxMacroblocks ? size : Size{};
+}
+
+// Empty where the offsets leave nothing.
+Window init_crop_frame(const q264td_sps& sps, Size macroblocks) {
+  const int64_t width = macroblocks.width * kMacroblockSide - 2 * (int64_t{sps.crop_left} + sps.crop_right);
+  const int64_t height = macroblocks.height * kMacroblockSide - 2 * (int64_t{sps.crop_top} + sps.crop_bottom);
+  if (width <= 0 || height <= 0) return {};
+  return {static_cast<int>(2 * sps.crop_left),
+          static_cast<int>(2 * sps.crop_top),
+          {static_cast<int>(width), static_cast<int>(height)}};
+}
+
+// A slice header with what it refers to.
+struct SliceStart {
+  q264td_slice_hdr header;
+  const q264td_sps* sps;
+  const q264td_pps* pps;
+  Size size;
+  Window crop;
+};
+
+bool read_slice_start(const ParameterSets& sets, HeaderReader& reader, NalHeader nal, SliceStart& start) {
+  auto& [header, sps, pps, size, crop] = start;
+  if (!q264td_vld_head_slice_beg(reader, header)) return false;
+  pps = sets.q264td_pps_get(header.pps_id);
+  sps = pps != nullptr ? sets.q264td_sps_get(pps->sps_id) : nullptr;
+  if (sps == nullptr || !sps->is_supported) return false;
+  size = size_of(*sps);
+  crop = init_crop_frame(*sps, size);
+  const int macroblocks = size.width * size.height;
+  return !crop.size.empty() && header.first_mb < static_cast<uint32_t>(macroblocks) &&
+         q264td_vld_head_slice_mid(reader, *sps, *pps, nal, header) &&
+         q264td_vld_head_slice_end(reader, *pps, macroblocks, header);
+}
+
+bool continues_picture(const q264td_ctx& ctx, const SliceStart& start) {
+  return ctx.picture.is_open() && start.size == ctx.picture.size() && start.header.identity == ctx.identity &&
+         !ctx.picture.is_decoded(static_cast<int>(start.header.first_mb));
+}
+
+bool slice_init(q264td_ctx& ctx, const SliceStart& start) {
+  const auto& [header, sps, pps, size, crop] = start;
+  if (pps->groups.count > 1 &&
+      !ctx.slice_groups.q264td_fmo_init(pps->groups, ctx.parameter_sets.explicit_map(header.pps_id),
+                                        header.slice_group_change_cycle, size)) {
+    return false;
+  }
+  if (size != ctx.picture.size() && !ctx.picture.sequence_init(size)) return false;
+  if (!continues_picture(ctx, start)) ctx.picture.picture_init();
+  ctx.scaling.make_q_matrix(*sps, *pps);
+  ctx.identity = header.identity;
+  ctx.crop = crop;
+  ctx.filter = {header.deblocking, {pps->chroma_qp_offset[0], pps->chroma_qp_offset[1]}};
+  return true;
+}
+
+q264td_stat decode_slice(q264td_ctx& ctx, NalHeader nal, Bytes payload) {
+  HeaderReader reader(payload);
+  SliceStart start = {};
+  if (!read_slice_start(ctx.parameter_sets, reader, nal, start)) return q264td_stat::kRefused;
+  if (ctx.has_reached_end && !continues_picture(ctx, start)) return q264td_stat::kPictureDone;
+  if (!slice_init(ctx, start)) return q264td_stat::kFailed;
+
+  const Slice slice = {
+      .payload = payload,
+      .header_bits = reader.position(),
+      .first_mb = static_cast<int>(start.header.first_mb),
+      .qp = start.header.qp,
+      .transform_8x8_mode = start.pps->transform_8x8_mode,
+      .group_map = start.pps->groups.count > 1 ? ctx.slice_groups.data() : nullptr,
+      .scaling = ctx.scaling,
+      .picture = ctx.picture,
+  };
+  SliceEnd end = SliceEnd::kDamaged;
+  start.pps->cabac ? decode_cabac_slice(slice, end) : decode_cavlc_slice(slice, end);
+  if (end == SliceEnd::kDamaged) return q264td_stat::kFailed;
+  ctx.has_reached_end |= end == SliceEnd::kEndOfGroup;
+  return ctx.picture.is_open() ? q264td_stat::kTaken : q264td_stat::kPictureDone;
+}
+
+q264td_stat status_of(int32_t result) {
+  if (result == VORLEX_OK) return q264td_stat::kTaken;
+  return result == VORLEX_ERR_NOMEM ? q264td_stat::kFailed : q264td_stat::kRefused;
+}
+
+q264td_stat q264td_bs(q264td_ctx& ctx, Bytes unit) {
+  NalHeader nal = {};
+  if (!q264td_vld_head_nal(unit[0], nal)) return q264td_stat::kRefused;
+  const bool leads_a_picture = nal.type == kNalSei || nal.type == kNalSps || nal.type == kNalDelimiter;
+  if (leads_a_picture && ctx.has_reached_end) return q264td_stat::kPictureDone;
+
+  Bytes payload = unit.subspan(1);
+  if (!unescape(ctx.unescaped, payload)) return q264td_stat::kFailed;
+  switch (nal.type) {
+    case kNalSlice:
+    case kNalIdrSlice: return decode_slice(ctx, nal, payload);
+    case kNalSps: return status_of(ctx.parameter_sets.store_sps(payload));
+    case kNalPps: return status_of(ctx.parameter_sets.store_pps(payload));
+    case kNalSei: q264td_vld_sei_data(payload, ctx.packing); return q264td_stat::kTaken;
+    case kNalDelimiter:
+    case kNalFiller:
+    case kNalPrefix: return q264td_stat::kTaken;
+    default: return q264td_stat::kRefused;
+  }
+}
+
+// Succeeds once there is a picture to show.
+int32_t decode_units(q264td_ctx& ctx, Bytes input) {
+  ctx.has_reached_end = false;
+  ctx.slice_groups.renew_allowance();
+  while (true) {
+    Bytes unit;
+    if (const int32_t result = take_unit(ctx.stream_format, input, unit); result != VORLEX_OK) {
+      return ctx.has_reached_end ? VORLEX_OK : result;
+    }
+    switch (q264td_bs(ctx, unit)) {
+      case q264td_stat::kTaken: break;
+      case q264td_stat::kPictureDone: return VORLEX_OK;
+      case q264td_stat::kRefused: return ctx.has_reached_end ? VORLEX_OK : VORLEX_ERR_DECODE;
+      case q264td_stat::kFailed: return VORLEX_ERR_DECODE;
+    }
+  }
+}
+
+// Of a stereo pair, the left or upper view is kept and stretched back into shape.
+void keep_first_view(FramePacking packing, qimgp_img& picture, vorlexd_opts& opts) {
+  auto& sides = packing == FramePacking::kSideBySide ? picture.width : picture.height;
+  sides[1] = sides[2] = sides[0] >> 2;
+  sides[0] >>= 1;
+  opts.flags = VORLEXD_FIT_CROP;
+}
+
+int32_t finish_picture(q264td_ctx& ctx, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
+  ctx.picture.close();
+  const Frame& frame = ctx.picture.frame();
+  qimgp_img picture = yuv420_window(frame.to_picture(frame.size()), ctx.crop);
+  if (dst != nullptr) {
+    if (ctx.filter.deblocking.mode != kDeblockNothing) q264td_deblock(ctx.picture, ctx.filter);
+    if (ctx.packing != FramePacking::kNone) keep_first_view(ctx.packing, picture, *opts);
+  }
+  return deliver_picture(picture, frame.size(), opts, dst, info);
+}
+
+}  // namespace
+}  // namespace vorlex::h264
+
+using namespace vorlex;
+using h264::q264td_ctx;
+
+void* q264td_create(int32_t stream_format, int32_t* err, vorlex_dbuf_alloc_fn* /*alloc*/,
+                    vorlex_dbuf_free_fn* /*release*/) {
+  if (stream_format < VORLEXD_SF_START_CODE || stream_format > VORLEXD_SF_FRAMED)
+    return refuse(err, VORLEX_ERR_INVALID);
+  return create_context<q264td_ctx>(err, stream_format);
+}
+
+int32_t q264td_decode(void* context, const vorlexd_bs* in, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
+  auto* ctx = find_context<q264td_ctx>(context);
+  if (ctx == nullptr || !is_valid_call(in, opts)) return VORLEX_ERR_INVALID;
+  const int32_t result = h264::decode_units(*ctx, bytes_of(*in));
+  return result == VORLEX_OK ? h264::finish_picture(*ctx, opts, dst, info) : result;
+}
+
+void q264td_delete(void* context) { delete_context<q264td_ctx>(context); }

@@ -1,0 +1,182 @@
+// Intra prediction (ITU-T H.264 8.3). Blocks lie in the work area, where even a missing neighbour can be read.
+#pragma once
+
+#include <array>
+
+#include "codecs/h264/macroblock.h"
+#include "codecs/shared/intra_prediction.h"
+
+namespace vorlex::h264 {
+
+using simd::u8x16;
+
+inline constexpr intra::Taps4x4 kTaps4x4[kBlockModes] = {
+    intra::make_taps(intra::vertical),
+    intra::make_taps(intra::horizontal),
+    {},
+    intra::make_taps(intra::diagonal_down_left),
+    intra::make_taps(intra::diagonal_down_right),
+    intra::make_taps(intra::vertical_right),
+    intra::make_taps(intra::horizontal_down),
+    intra::make_taps(intra::vertical_left),
+    intra::make_taps(intra::horizontal_up),
+};
+
+// The mean of those sides of a block that are there, from the sums of their 1 << kLog2 samples.
+template <int kLog2>
+VORLEX_INLINE uint8_t mean_of_sides(int left, int above, int neighbours) {
+  if ((neighbours & kAboveAndLeft) == 0) return kMidGrey;
+  if ((neighbours & kLeft) == 0) left = above;
+  if ((neighbours & kAbove) == 0) above = left;
+  return (left + above + (1 << kLog2)) >> (kLog2 + 1);
+}
+
+VORLEX_INLINE u8x16 q264t_ipred_4x4_l(u8x16 edge, int mode, int neighbours) {
+  constexpr u8x16 kLeftLanes = {255, 255, 255, 255};
+  constexpr u8x16 kAboveLanes = {0, 0, 0, 0, 0, 255, 255, 255, 255};
+  if (mode != kDc) return intra::predict_4x4(edge, kTaps4x4[mode]);
+  if ((neighbours & kAboveAndLeft) == kAboveAndLeft) [[likely]] {
+    return intra::predict_dc_4x4(edge);
+  }
+  return simd::splat<u8x16>(mean_of_sides<2>(simd::sum(edge & kLeftLanes), simd::sum(edge & kAboveLanes), neighbours));
+}
+
+// The edge of an 8x8 block is numbered up its left side (0 to 7), through the corner and along its top (9 to 24). Each
+// pair of rows needs at most 16 neighbouring places of it, so it is predicted like a 4x4 block from a window of them.
+namespace edge_8x8 {
+
+inline constexpr int kCorner = 8;
+constexpr int left(int y) { return kCorner - 1 - y; }
+constexpr int above(int x) { return kCorner + 1 + x; }
+
+constexpr bool uses_top_only(int mode) {
+  return mode == kVertical || mode == kDiagonalDownLeft || mode == kVerticalLeft;
+}
+
+// The first place of the window of a pair of rows. Only the first pair can reach place 16 from the left side.
+constexpr int window_start(int mode, int pair) {
+  if (uses_top_only(mode)) return above(0);
+  return pair == 0 ? 1 : 0;
+}
+
+// 8.3.2.2.2 to 8.3.2.2.10
+constexpr intra::Tap tap_at(int mode, int x, int y) {
+  using intra::copy_of, intra::smoothed;
+  const auto between_or_at = [](int parity, int place, int step) {
+    return parity % 2 == 0 ? intra::mean_of(place, place + step) : smoothed(place);
+  };
+  switch (mode) {
+    case kHorizontal: return copy_of(left(y));
+    case kDiagonalDownLeft: return smoothed(above(x + y + 1));
+    case kDiagonalDownRight: return smoothed(kCorner + x - y);
+    case kVerticalRight:
+      return 2 * x - y < -1 ? smoothed(left(y - 2 * x - 2)) : between_or_at(y, kCorner + x - y / 2, 1);
+    case kHorizontalDown:
+      return 2 * y - x < -1 ? smoothed(above(x - 2 * y - 2)) : between_or_at(x, kCorner - y + x / 2, -1);
+    case kVerticalLeft: return between_or_at(y, above(x + y / 2 + 1), -1);
+    case kHorizontalUp: return between_or_at(x, left(y + x / 2 + 1), 1);
+    default: return copy_of(above(x));
+  }
+}
+
+struct Mode {
+  intra::Taps4x4 pairs[4];
+  alignas(16) uint8_t top_only_mask[16];
+};
+
+inline constexpr auto kModes = [] {
+  std::array<Mode, kBlockModes> modes = {};
+  for (int mode = 0; mode < kBlockModes; ++mode) {
+    for (int pair = 0; pair < 4; ++pair) {
+      const auto tap_in_window = [=](int x, int y) {
+        const intra::Tap tap = tap_at(mode, x + 4 * (y % 2), 2 * pair + y / 2);
+        const int start = window_start(mode, pair);
+        return intra::Tap{tap.a - start, tap.b - start, tap.c - start};
+      };
+      modes[mode].pairs[pair] = intra::make_taps(tap_in_window, 0, 15);
+    }
+    std::fill_n(modes[mode].top_only_mask, 16, uses_top_only(mode) ? 255 : 0);
+  }
+  return modes;
+}();
+
+}  // namespace edge_8x8
+
+// 8x8 samples, two rows in each vector.
+struct Block8x8 {
+  u8x16 pairs[4];
+};
+
+// `top` holds the 16 samples above the block and beyond it.
+VORLEX_INLINE Block8x8 q264t_ipred_8x8_l(ConstPlane block, u8x16 top, int mode, int neighbours) {
+  using intra::smooth, simd::as, simd::lookup, simd::slide;
+  constexpr u8x16 kBefore = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+  constexpr u8x16 kAfter = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15};
+
+  // 8.3.2.2.1. Without the corner, each side repeats its own first sample.
+  const bool has_corner = (neighbours & kAboveLeft) != 0;
+  const u8x16 from_corner = slide<15>(simd::splat<u8x16>(block.row(-1)[has_corner ? -1 : 0]), top);
+  const u8x16 smooth_top = smooth(from_corner, top, lookup(top, kAfter));
+  const simd::u32x4 column = {intra::load_column_upwards(block.at(-1, 4)), intra::load_column_upwards(block.at(-1, 0))};
+  u8x16 side = as<uint8_t>(simd::zip_low(as<uint64_t>(column), as<uint64_t>(from_corner)));
+  if (!has_corner) side[edge_8x8::kCorner] = block.row(0)[-1];
+  const u8x16 smooth_side = smooth(lookup(side, kBefore), side, slide<1>(side, slide<7>(top, top)));
+
+  if (mode == kDc) {
+    constexpr u8x16 kHalf = {255, 255, 255, 255, 255, 255, 255, 255};
+    const auto mean =
+        simd::splat<u8x16>(mean_of_sides<3>(simd::sum(smooth_side & kHalf), simd::sum(smooth_top & kHalf), neighbours));
+    return {mean, mean, mean, mean};
+  }
+  const edge_8x8::Mode& taps = edge_8x8::kModes[mode];
+  const auto top_only = simd::load<u8x16>(taps.top_only_mask);
+  const u8x16 first = simd::select(top_only, smooth_top, slide<1>(smooth_side, slide<7>(smooth_top, smooth_top)));
+  const u8x16 others = simd::select(top_only, smooth_top, smooth_side);
+  return {intra::predict_4x4(first, taps.pairs[0]), intra::predict_4x4(others, taps.pairs[1]),
+          intra::predict_4x4(others, taps.pairs[2]), intra::predict_4x4(others, taps.pairs[3])};
+}
+
+template <int kSide, int kScale>
+VORLEX_INLINE void predict_plane(Plane block) {
+  const intra::Slope slope = intra::measure_slope<kSide>(block);
+  intra::predict_plane<kSide>(block, {(kScale * slope.x + 32) >> 6, (kScale * slope.y + 32) >> 6});
+}
+
+VORLEX_INLINE void q264t_ipred_16x16_l(Plane block, int mode, int neighbours) {
+  switch (mode) {
+    case kVertical: return intra::predict_vertical<16>(block);
+    case kHorizontal: return intra::predict_horizontal<16>(block);
+    case kDc: return intra::predict_dc<16>(block, (neighbours & kAbove) != 0, (neighbours & kLeft) != 0);
+    default: return predict_plane<16, 5>(block);
+  }
+}
+
+// 8.3.4.1 to 8.3.4.3. Each quarter off the diagonal takes only the side that it touches, if that is there.
+VORLEX_INLINE void predict_chroma_dc(Plane block, int neighbours) {
+  const uint8_t* top = block.row(-1);
+  const int above[2] = {top[0] + top[1] + top[2] + top[3], top[4] + top[5] + top[6] + top[7]};
+  const int left[2] = {intra::sum_left<4>(block), intra::sum_left<4>(block.at(0, 4))};
+  const auto fill_half = [block](int y, uint32_t first, uint32_t second) {
+    constexpr uint32_t kEachByte = 0x01010101;
+    intra::fill_rows<8, 4>(block.at(0, y), simd::as<uint8_t>(simd::u32x4{first * kEachByte, second * kEachByte}));
+  };
+  fill_half(0, mean_of_sides<2>(left[0], above[0], neighbours),
+            mean_of_sides<2>(left[0], above[1], (neighbours & kAbove) != 0 ? kAbove : neighbours));
+  fill_half(4, mean_of_sides<2>(left[1], above[0], (neighbours & kLeft) != 0 ? kLeft : neighbours),
+            mean_of_sides<2>(left[1], above[1], neighbours));
+}
+
+VORLEX_INLINE void q264t_ipred_8x8_c(Plane cb, Plane cr, int mode, int neighbours) {
+  const auto both = [&](auto predict) {
+    predict(cb);
+    predict(cr);
+  };
+  switch (mode) {
+    case kChromaDc: return both([neighbours](Plane block) { predict_chroma_dc(block, neighbours); });
+    case kChromaHorizontal: return both([](Plane block) { intra::predict_horizontal<8>(block); });
+    case kChromaVertical: return both([](Plane block) { intra::predict_vertical<8>(block); });
+    default: return both([](Plane block) { predict_plane<8, 34>(block); });
+  }
+}
+
+}  // namespace vorlex::h264

@@ -1,0 +1,231 @@
+// From a parsed macroblock to samples: prediction plus residual, built in the work area and then copied to the frame.
+#include "codecs/h264/reconstruction.h"
+
+#include <cstring>
+
+#include "codecs/h264/prediction.h"
+#include "codecs/h264/transform.h"
+
+namespace vorlex::h264 {
+inline namespace VORLEX_SIMD_WIDTH {
+namespace {
+
+using simd::as, simd::load, simd::lookup, simd::u32x4;
+
+constexpr int kStride = q264td_core::kStride;
+
+// The neighbours that each mode needs.
+constexpr uint8_t kBlockNeeds[kBlockModes] = {kAbove,      kLeft,       0,      kAbove, kSurrounded,
+                                              kSurrounded, kSurrounded, kAbove, kLeft};
+constexpr uint8_t kLumaNeeds[] = {kAbove, kLeft, 0, kSurrounded};
+constexpr uint8_t kChromaNeeds[] = {0, kLeft, kAbove, kSurrounded};
+
+Plane luma_of(q264td_core& core) { return {core.luma + kStride + 16, kStride}; }
+Plane chroma_of(q264td_core& core, int index) { return {core.chroma + kStride + 8 + 16 * index, kStride}; }
+Plane quadrant_of(Plane luma, int quadrant) { return luma.at(8 * (quadrant & 1), 8 * (quadrant >> 1)); }
+
+bool has_needed_neighbours(const q264td_core& core) {
+  int lacking = kChromaNeeds[core.chroma_mode] & ~core.neighbours;
+  if (core.type == kIntra16x16) return (lacking | (kLumaNeeds[core.modes[0]] & ~core.neighbours)) == 0;
+  for (int i = 0; i < (core.type == kIntra8x8 ? 4 : 16); ++i) {
+    lacking |= kBlockNeeds[core.modes[i]] & ~block_neighbours(core.neighbours, block_x(i), block_y(i));
+  }
+  return lacking == 0;
+}
+
+// The frame is not filtered until it is complete, so the row above can be taken from it.
+void load_row_above(q264td_core& core, const Plane (&target)[3]) {
+  const Plane area[3] = {luma_of(core), chroma_of(core, 0), chroma_of(core, 1)};
+  if ((core.neighbours & kAbove) != 0) {
+    for (int i = 0; i < 3; ++i) std::memcpy(area[i].row(-1), target[i].row(-1), i == 0 ? 16 : 8);
+  }
+  if ((core.neighbours & kAboveLeft) != 0) {
+    for (int i = 0; i < 3; ++i) area[i].row(-1)[-1] = target[i].row(-1)[-1];
+  }
+  uint8_t* beyond = area[0].row(-1) + 16;
+  if ((core.neighbours & kAboveRight) != 0) {
+    std::memcpy(beyond, target[0].row(-1) + 16, 8);
+  } else {
+    std::memset(beyond, beyond[-1], 8);
+  }
+}
+
+// Copies finished samples to the frame, and to where the next macroblock looks for its left neighbour.
+template <int kSide>
+void emit(Plane area, Plane target) {
+#pragma GCC unroll 16
+  for (int y = 0; y < kSide; ++y) {
+    const u8x16 row = intra::load_row<kSide>(area.row(y));
+    intra::store_row<kSide>(target.row(y), row);
+    intra::store_row<kSide>(area.row(y) - kSide, row);
+  }
+}
+
+u8x16 add_residual(u8x16 prediction, i16x8 low, i16x8 high) {
+  return simd::narrow_sat<uint8_t>(simd::widen_low(prediction) + low, simd::widen_high(prediction) + high);
+}
+
+// Adds a residual to the prediction that 8x8 samples hold.
+void q264t_recon(Plane block, const Residual& residual) {
+#pragma GCC unroll 4
+  for (int y = 0; y < 8; y += 2) {
+    const i16x8 upper = simd::load_widen(block.row(y)) + residual.rows[y];
+    const i16x8 lower = simd::load_widen(block.row(y + 1)) + residual.rows[y + 1];
+    simd::store_halves(block.row(y), block.row(y + 1), simd::narrow_sat<uint8_t>(upper, lower));
+  }
+}
+
+// For a quadrant whose DC coefficients were coded apart.
+void add_with_dc(Plane block, QuadrantDc dc, Quadrant& coefficients, bool has_ac) {
+  if (!has_ac) return q264t_recon(block, spread_dc(dc));
+  insert_dc(dc, coefficients);
+  q264t_recon(block, q264t_it_l(coefficients));
+}
+
+// The 4x4 blocks of a macroblock, one vector each, behind a row and a column of neighbours. Each block waits for the
+// one before it, and this way its edge is a few shuffles away, not a trip through memory.
+class BlockGrid {
+ public:
+  explicit BlockGrid(ConstPlane luma) {
+#pragma GCC unroll 6
+    for (int x = -1; x <= 4; ++x) at(x, -1) = as<uint8_t>(simd::splat<u32x4>(load_le<uint32_t>(luma.row(-1) + 4 * x)));
+#pragma GCC unroll 4
+    for (int y = 0; y < 4; ++y) at(-1, y) = intra::load_4x4(luma.at(-4, 4 * y));
+  }
+
+  u8x16& at(int x, int y) { return blocks_[y + 1][x + 1]; }
+
+  u8x16 edge_of(int x, int y) {
+    constexpr uint8_t kNone = 0x80;
+    constexpr u8x16 kFromSide = {15, 11, 7, 3, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, 0, 0, 0};
+    constexpr u8x16 kFromTop = {kNone, kNone, kNone, kNone, 3, 4, 5, 6, 7, 8, 9, 10, 11, kNone, kNone, kNone};
+    constexpr u8x16 kFromShortTop = {kNone, kNone, kNone, kNone, 11, 12,    13,    14,
+                                     15,    15,    15,    15,    15, kNone, kNone, kNone};
+    const u8x16 side = lookup(at(x - 1, y), kFromSide);
+    const auto top = simd::zip_high(as<uint32_t>(at(x - 1, y - 1)), as<uint32_t>(at(x, y - 1)));
+    const bool above_right_comes_later = (x % 2 == 1 && y % 2 == 1) || (x == 3 && y == 2);
+    if (above_right_comes_later) return side | lookup(as<uint8_t>(top), kFromShortTop);
+    const u8x16 beyond = at(x + 1, y - 1);
+    return side | lookup(simd::slide<8>(as<uint8_t>(top), simd::slide<12>(beyond, beyond)), kFromTop);
+  }
+
+  void store(Plane luma) {
+#pragma GCC unroll 4
+    for (int y = 0; y < 4; ++y) {
+      u32x4 rows[4] = {as<uint32_t>(at(0, y)), as<uint32_t>(at(1, y)), as<uint32_t>(at(2, y)), as<uint32_t>(at(3, y))};
+      simd::transpose(rows);
+#pragma GCC unroll 4
+      for (int i = 0; i < 4; ++i) simd::store(luma.row(4 * y + i), rows[i]);
+    }
+  }
+
+ private:
+  u8x16 blocks_[5][6];
+};
+
+// Rows y and y + 1 of the left or the right half of a residual.
+i16x8 half_rows(const Residual& residual, int half, int y) {
+  const auto upper = as<uint64_t>(residual.rows[y]);
+  const auto lower = as<uint64_t>(residual.rows[y + 1]);
+  return as<int16_t>(half == 0 ? simd::zip_low(upper, lower) : simd::zip_high(upper, lower));
+}
+
+void reconstruct_4x4(q264td_core& core, int neighbours) {
+  BlockGrid grid(luma_of(core));
+#pragma GCC unroll 4
+  for (int quadrant = 0; quadrant < 4; ++quadrant) {
+    const Residual residual =
+        (core.pattern >> quadrant & 1) != 0 ? q264t_it_l(core.coefficients[quadrant]) : Residual{};
+#pragma GCC unroll 4
+    for (int block = 0; block < 4; ++block) {
+      const int index = 4 * quadrant + block;
+      const int x = block_x(index);
+      const int y = block_y(index);
+      const u8x16 prediction =
+          q264t_ipred_4x4_l(grid.edge_of(x, y), core.modes[index], block_neighbours(neighbours, x, y));
+      const int row = 4 * (y & 1);
+      grid.at(x, y) = add_residual(prediction, half_rows(residual, x & 1, row), half_rows(residual, x & 1, row + 2));
+    }
+  }
+  grid.store(luma_of(core));
+}
+
+void reconstruct_8x8(q264td_core& core, int neighbours) {
+#pragma GCC unroll 4
+  for (int quadrant = 0; quadrant < 4; ++quadrant) {
+    const Plane block = quadrant_of(luma_of(core), quadrant);
+    const uint8_t* above = block.row(-1);
+    const u8x16 top = quadrant == 3
+                          ? lookup(simd::load_half(above), u8x16{0, 1, 2, 3, 4, 5, 6, 7, 7, 7, 7, 7, 7, 7, 7, 7})
+                          : simd::load_halves(above, above + 8);
+    Block8x8 samples =
+        q264t_ipred_8x8_l(block, top, core.modes[quadrant], block_neighbours(neighbours, quadrant & 1, quadrant >> 1));
+    if ((core.pattern >> quadrant & 1) != 0) {
+      const Residual residual = q264t_it_l_i8(core.coefficients[quadrant]);
+#pragma GCC unroll 4
+      for (int i = 0; i < 4; ++i) {
+        samples.pairs[i] = add_residual(samples.pairs[i], residual.rows[2 * i], residual.rows[2 * i + 1]);
+      }
+    }
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) simd::store_halves(block.row(2 * i), block.row(2 * i + 1), samples.pairs[i]);
+  }
+}
+
+void reconstruct_16x16(q264td_core& core, int neighbours) {
+  q264t_ipred_16x16_l(luma_of(core), core.modes[0], neighbours);
+  const bool has_ac = (core.pattern & kLumaPattern) != 0;
+  if (!has_ac && (core.coded_dc & 1) == 0) return;
+  QuadrantDc dc[4];
+  q264t_dq_l_i16(core.luma_dc, core.quantiser->dc_scale[0], dc);
+#pragma GCC unroll 1
+  for (int quadrant = 0; quadrant < 4; ++quadrant) {
+    add_with_dc(quadrant_of(luma_of(core), quadrant), dc[quadrant], core.coefficients[quadrant], has_ac);
+  }
+}
+
+void reconstruct_chroma(q264td_core& core, int neighbours) {
+  q264t_ipred_8x8_c(chroma_of(core, 0), chroma_of(core, 1), core.chroma_mode, neighbours);
+  if (core.pattern < kChromaDcOnly) return;
+  for (int i = 0; i < 2; ++i) {
+    add_with_dc(chroma_of(core, i), q264t_dq_c(core.chroma_dc[i], core.quantiser->dc_scale[1 + i]),
+                core.coefficients[4 + i], core.pattern >= kChromaAc);
+  }
+}
+
+void reconstruct(q264td_core& core, int neighbours) {
+  if (core.type == kIntra8x8) {
+    reconstruct_8x8(core, neighbours);
+  } else if (core.type == kIntra4x4) {
+    reconstruct_4x4(core, neighbours);
+  } else {
+    reconstruct_16x16(core, neighbours);
+  }
+  reconstruct_chroma(core, neighbours);
+}
+
+void load_pcm(q264td_core& core) {
+  const uint8_t* from = core.pcm_samples;
+  for (int y = 0; y < 16; ++y, from += 16) std::memcpy(luma_of(core).row(y), from, 16);
+  for (int y = 0; y < 16; ++y, from += 8) std::memcpy(chroma_of(core, y / 8).row(y % 8), from, 8);
+}
+
+}  // namespace
+
+[[gnu::flatten]] bool q264td_pred_intra(q264td_core& core, const Frame& frame) {
+  const Plane target[3] = {frame.macroblock(0, core.x, core.y), frame.macroblock(1, core.x, core.y),
+                           frame.macroblock(2, core.x, core.y)};
+  if (core.type == kPcm) [[unlikely]] {
+    load_pcm(core);
+  } else {
+    if ((core.neighbours & kSurrounded) != kSurrounded && !has_needed_neighbours(core)) return false;
+    load_row_above(core, target);
+    reconstruct(core, core.neighbours);
+  }
+  emit<16>(luma_of(core), target[0]);
+  for (int i = 0; i < 2; ++i) emit<8>(chroma_of(core, i), target[1 + i]);
+  return true;
+}
+
+}  // namespace VORLEX_SIMD_WIDTH
+}  // namespace vorlex::h264

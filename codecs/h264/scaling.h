@@ -1,0 +1,83 @@
+// Dequantisation (ITU-T H.264 8.5.9, 8.5.12.1, 8.5.13.1), which the entropy coders apply to each level as they read it.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "codecs/h264/parameter_sets.h"
+#include "codecs/h264/tables.h"
+#include "platform/compiler.h"
+
+namespace vorlex::h264 {
+
+// What to do with the level at one scan position: a factor with 16 fractional bits, of which the lowest are never
+// needed and hold the coefficient's place.
+class Step {
+ public:
+  static constexpr int kFractionBits = 16;
+
+  Step() = default;
+  constexpr Step(uint32_t factor, int place) : packed_(factor | place) {}
+
+  // A result beyond 16 bits, which no conforming stream has, wraps.
+  VORLEX_INLINE void put(int level, int16_t* block) const {
+    const uint32_t product = static_cast<uint32_t>(level) * (packed_ & ~kPlaceMask);
+    block[packed_ & kPlaceMask] = static_cast<int16_t>((product + (1 << (kFractionBits - 1))) >> kFractionBits);
+  }
+
+ private:
+  static constexpr uint32_t kPlaceMask = 0xFF;
+
+  uint32_t packed_;
+};
+
+// DC levels are scaled after their transform, so they are stored as they come, in raster order.
+template <size_t kCount>
+constexpr std::array<Step, kCount> make_unscaled_steps(const uint8_t (&scan)[kCount]) {
+  std::array<Step, kCount> steps = {};
+  for (size_t i = 0; i < kCount; ++i) steps[i] = {1 << Step::kFractionBits, scan[i]};
+  return steps;
+}
+inline constexpr auto kLumaDcSteps = make_unscaled_steps(kZigZag4x4);
+inline constexpr auto kChromaDcSteps = make_unscaled_steps({0, 1, 2, 3});
+
+constexpr int chroma_qp(int qp, int offset) { return kChromaQp[std::clamp(qp + offset, 0, kQpCount - 1)]; }
+
+// The steps of Y, Cb and Cr at one luma QP, in the order in which the levels are coded.
+struct Quantiser {
+  Step steps_4x4[3][16];
+  Step steps_8x8[64];
+  uint32_t dc_scale[3];
+};
+
+// The quantisers of the parameter sets in use. Each is made when a macroblock first needs it.
+class Scaling {
+ public:
+  void make_q_matrix(const q264td_sps& sps, const q264td_pps& pps);
+
+  VORLEX_INLINE const Quantiser& at(int qp) {
+    if (!is_made_[qp]) [[unlikely]] {
+      make_quantiser(qp);
+    }
+    return quantisers_[qp];
+  }
+
+ private:
+  struct Recipe {
+    uint8_t weights_4x4[3][16];
+    uint8_t weights_8x8[64];
+    int chroma_qp_offset[2];
+    bool cabac;
+
+    bool operator==(const Recipe&) const = default;
+  };
+
+  void make_quantiser(int qp);
+
+  Recipe recipe_ = {};
+  bool is_made_[kQpCount] = {};
+  Quantiser quantisers_[kQpCount];
+};
+
+}  // namespace vorlex::h264

@@ -1,0 +1,142 @@
+// The inverse transforms (ITU-T H.264 8.5.10 to 8.5.13). Each clears the coefficients that it reads.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "codecs/h264/macroblock.h"
+#include "platform/simd/simd.h"
+
+namespace vorlex::h264 {
+
+using simd::i16x8, simd::u8x16;
+
+// The residual of 8x8 samples, row by row.
+struct Residual {
+  i16x8 rows[8];
+};
+
+inline constexpr int kResidualShift = 6;
+
+template <size_t kCount>
+VORLEX_INLINE void take_columns(int16_t* coefficients, i16x8 (&columns)[kCount]) {
+#pragma GCC unroll 8
+  for (size_t i = 0; i < kCount; ++i) {
+    columns[i] = simd::load<i16x8>(coefficients + 8 * i);
+    simd::store(coefficients + 8 * i, i16x8{});
+  }
+}
+
+VORLEX_INLINE void butterfly_4(i16x8 (&v)[4]) {
+  const i16x8 e0 = v[0] + v[2];
+  const i16x8 e1 = v[0] - v[2];
+  const i16x8 e2 = (v[1] >> 1) - v[3];
+  const i16x8 e3 = v[1] + (v[3] >> 1);
+  v[0] = e0 + e3;
+  v[1] = e1 + e2;
+  v[2] = e1 - e2;
+  v[3] = e0 - e3;
+}
+
+VORLEX_INLINE void butterfly_8(i16x8 (&v)[8]) {
+  i16x8 even[4] = {v[0], v[2], v[4], v[6]};
+  butterfly_4(even);
+  const i16x8 e1 = v[5] - v[3] - v[7] - (v[7] >> 1);
+  const i16x8 e3 = v[1] + v[7] - v[3] - (v[3] >> 1);
+  const i16x8 e5 = v[7] - v[1] + v[5] + (v[5] >> 1);
+  const i16x8 e7 = v[3] + v[5] + v[1] + (v[1] >> 1);
+  const i16x8 odd[4] = {e7 - (e1 >> 2), (e3 >> 2) - e5, e3 + (e5 >> 2), e1 + (e7 >> 2)};
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    v[i] = even[i] + odd[i];
+    v[7 - i] = even[i] - odd[i];
+  }
+}
+
+// Two 4x4 blocks side by side, into four rows.
+VORLEX_INLINE void inverse_4x4_pair(int16_t* coefficients, i16x8* rows) {
+  using simd::as;
+  i16x8 v[4];
+  take_columns(coefficients, v);
+  butterfly_4(v);
+  simd::transpose(v);  // Two rows in each vector: the left block, then the right one.
+  i16x8 turned[4];
+#pragma GCC unroll 2
+  for (int i = 0; i < 2; ++i) {
+    turned[2 * i] = as<int16_t>(simd::zip_low(as<uint64_t>(v[i]), as<uint64_t>(v[i + 2])));
+    turned[2 * i + 1] = as<int16_t>(simd::zip_high(as<uint64_t>(v[i]), as<uint64_t>(v[i + 2])));
+  }
+  butterfly_4(turned);
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) rows[i] = simd::shift_right_round<kResidualShift>(turned[i]);
+}
+
+// The four 4x4 blocks of a quadrant.
+VORLEX_INLINE Residual q264t_it_l(Quadrant& coefficients) {
+  Residual residual;
+  inverse_4x4_pair(coefficients, residual.rows);
+  inverse_4x4_pair(coefficients + block_place(2), residual.rows + 4);
+  return residual;
+}
+
+VORLEX_INLINE Residual q264t_it_l_i8(Quadrant& coefficients) {
+  Residual residual;
+  take_columns(coefficients, residual.rows);
+  butterfly_8(residual.rows);
+  simd::transpose(residual.rows);
+  butterfly_8(residual.rows);
+#pragma GCC unroll 8
+  for (i16x8& row : residual.rows) row = simd::shift_right_round<kResidualShift>(row);
+  return residual;
+}
+
+// The DC coefficients of the four blocks of a quadrant.
+struct QuadrantDc {
+  int16_t of_block[4];
+};
+
+// For blocks that have no other coefficient.
+VORLEX_INLINE Residual spread_dc(QuadrantDc dc) {
+  const i16x8 values = simd::shift_right_round<kResidualShift>(simd::load_half<i16x8>(&dc));
+  const i16x8 pairs = simd::zip_low(values, values);
+  const i16x8 upper = simd::zip_low(pairs, pairs);
+  const i16x8 lower = simd::zip_high(pairs, pairs);
+  return {upper, upper, upper, upper, lower, lower, lower, lower};
+}
+
+VORLEX_INLINE void insert_dc(QuadrantDc dc, Quadrant& coefficients) {
+  for (int block = 0; block < 4; ++block) coefficients[block_place(block)] = dc.of_block[block];
+}
+
+// In place, on four values that lie `step` apart.
+VORLEX_INLINE void hadamard_4(int16_t* v, int step) {
+  const int sum01 = v[0] + v[step];
+  const int difference01 = v[0] - v[step];
+  const int sum23 = v[2 * step] + v[3 * step];
+  const int difference23 = v[2 * step] - v[3 * step];
+  v[0] = static_cast<int16_t>(sum01 + sum23);
+  v[step] = static_cast<int16_t>(sum01 - sum23);
+  v[2 * step] = static_cast<int16_t>(difference01 - difference23);
+  v[3 * step] = static_cast<int16_t>(difference01 + difference23);
+}
+
+// 8.5.10
+VORLEX_INLINE void q264t_dq_l_i16(int16_t (&levels)[16], uint32_t scale, QuadrantDc (&dc)[4]) {
+  for (int x = 0; x < 4; ++x) hadamard_4(levels + x, 4);
+  for (int y = 0; y < 4; ++y) hadamard_4(levels + 4 * y, 1);
+#pragma GCC unroll 16
+  for (int i = 0; i < 16; ++i) {
+    dc[i / 4].of_block[i % 4] = static_cast<int16_t>((levels[4 * block_y(i) + block_x(i)] * scale + 32) >> 6);
+  }
+  std::memset(levels, 0, sizeof levels);
+}
+
+// 8.5.11
+VORLEX_INLINE QuadrantDc q264t_dq_c(int16_t (&levels)[4], uint32_t scale) {
+  const auto [a, b, c, d] = levels;
+  std::memset(levels, 0, sizeof levels);
+  const auto scaled = [scale](int value) { return static_cast<int16_t>(value * scale >> 5); };
+  return {scaled(a + b + c + d), scaled(a - b + c - d), scaled(a + b - c - d), scaled(a - b - c + d)};
+}
+
+}  // namespace vorlex::h264
