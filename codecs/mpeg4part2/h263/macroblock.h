@@ -15,7 +15,6 @@ struct Tools {
   bool deblocking = false;       // Annex J.
   bool modified_quant = false;   // Annex T.
   bool sorenson_escape = false;  // It does not apply to Annex I blocks.
-  bool table_dquant = false;     // RealVideo: without Annex T, DQUANT is 0 or 1 and picks a row of table T.1.
 };
 
 struct MacroblockHeader {
@@ -37,16 +36,13 @@ VORLEX_INLINE int vld_cbpy(BitReader& reader) { return kCbpy.read(reader); }
 
 constexpr int clamp_quant(int quant) { return std::clamp(quant, kMinQuant, kMaxQuant); }
 
-VORLEX_INLINE bool read_dquant(BitReader& reader, const Tools& tools, int& quant) {
+VORLEX_INLINE void read_dquant(BitReader& reader, const Tools& tools, int& quant) {
   if (tools.modified_quant) {
     quant = reader.read_flag() ? quant + kModifiedDquant[reader.read(1)][quant] : reader.read(5);
   } else {
-    const int code = reader.read(2);
-    if (tools.table_dquant && code > 1) return false;
-    quant += tools.table_dquant ? kModifiedDquant[code][quant] : kDquant[code];
+    quant += kDquant[reader.read(2)];
   }
   quant = clamp_quant(quant);
-  return true;
 }
 
 // DQUANT changes `quant`. False for a bad code.
@@ -59,7 +55,8 @@ VORLEX_INLINE bool vld_mb_header(BitReader& reader, const Tools& tools, int& qua
   const int cbpy = vld_cbpy(reader);
   if ((mcbpc | cbpy) < 0) return false;
   header.pattern = cbpy << 2 | (mcbpc & Mcbpc::kChromaPattern);
-  return (mcbpc & Mcbpc::kHasDquant) == 0 || read_dquant(reader, tools, quant);
+  if ((mcbpc & Mcbpc::kHasDquant) != 0) read_dquant(reader, tools, quant);
+  return true;
 }
 
 // Reads the six blocks. `read_dc(reader, block)` gives the level of a block's DC, where Annex I does not apply.
