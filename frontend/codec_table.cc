@@ -4,6 +4,7 @@
 #include "vorlex/h263.h"
 #include "vorlex/h264.h"
 #include "vorlex/mpeg4v.h"
+#include "vorlex/realvideo.h"
 #include "vorlex/vc1.h"
 #include "vorlex/vp8.h"
 
@@ -21,6 +22,10 @@ vorlexd_codec find_codec(int32_t codec_id) {
     case VORLEXD_CODEC_AV1: return {qav1td_create, qav1td_decode, qav1td_delete};
     case VORLEXD_CODEC_WMV9:
     case VORLEXD_CODEC_VC1: return {qvc1td_create, qvc1td_decode, qvc1td_delete};
+    case VORLEXD_CODEC_RV10:
+    case VORLEXD_CODEC_RV20:
+    case VORLEXD_CODEC_RV30:
+    case VORLEXD_CODEC_RV40: return {qrvxxtd_create, qrvxxtd_decode, qrvxxtd_delete};
     default: return {};
   }
 }

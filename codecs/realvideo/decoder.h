@@ -1,0 +1,35 @@
+// The context of the RealVideo decoder, which takes a stream record by record.
+#pragma once
+
+#include "codecs/realvideo/rv12/picture.h"
+#include "codecs/realvideo/rv34/picture.h"
+#include "common/context.h"
+#include "vorlex/realvideo.h"
+
+namespace vorlex::realvideo {
+
+class Context : public Tagged<0x52565444> {
+ public:
+  int32_t decode(Bytes input, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info);
+  int32_t decode_record(Bytes record, const qimgp_img* dst, qrvxxtd_stat& status);
+  int32_t decode_picture(const FrameRecord& record, const qimgp_img* dst, qrvxxtd_stat& status);
+
+  bool is_h263_based() const { return format_.version == Version::kRv10 || format_.version == Version::kRv20; }
+
+ private:
+  // Calls `action` with the picture of the stream's version.
+  auto with_picture(auto action) { return is_h263_based() ? action(rv12_) : action(rv34_); }
+
+  template <class Picture>
+  int32_t decode_into(Picture& picture, const FrameRecord& record, qrvxxtd_stat& status);
+  void end_frm(qrvxxtd_stat& status);
+
+  Format format_;
+  rv12::Picture rv12_{format_};
+  rv34::Picture rv34_{format_};
+  bool has_format_ = false;
+  int references_ = 0;     // The pictures, up to two, that a B picture could refer to.
+  uint32_t pictures_ = 0;  // Those that have ended.
+};
+
+}  // namespace vorlex::realvideo

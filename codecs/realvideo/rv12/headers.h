@@ -1,0 +1,41 @@
+// The slice headers of versions 1 and 2. There is no picture header: the format record's options take its place.
+#pragma once
+
+#include <array>
+
+#include "codecs/mpeg4part2/h263/macroblock.h"
+#include "codecs/realvideo/records.h"
+#include "common/bit_reader.h"
+
+namespace vorlex::realvideo::rv12 {
+
+struct SliceHeader {
+  // What every slice of a picture must repeat.
+  struct Repeated {
+    int temporal_reference = 0;
+    int size_index = 0;
+    bool flag = false;
+
+    bool operator==(const Repeated&) const = default;
+  };
+
+  PictureType type = PictureType::kIntra;
+  int quant = 0;
+  Repeated repeated;
+  std::array<uint8_t, 3> first_dc = {};  // Of Y, Cb and Cr, where DCs are differential.
+};
+
+h263::Tools tools_of(const Format& format);
+
+// Whether the DCs of intra pictures are coded as differences.
+inline bool has_differential_dc(const Format& format) {
+  return format.version == Version::kRv10 && format.version_word >= 0x10001000;
+}
+
+// `first` is the header of the picture's first slice, or null when that is the one to read. False for a header that is
+// damaged or contradicts the first.
+[[nodiscard]] bool vld_sh_rv10(BitReader& reader, const Format& format, int segments, const SliceHeader* first,
+                               SliceHeader& slice);
+[[nodiscard]] bool vld_sh_rv20(BitReader& reader, const Format& format, const SliceHeader* first, SliceHeader& slice);
+
+}  // namespace vorlex::realvideo::rv12

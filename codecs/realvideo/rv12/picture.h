@@ -1,0 +1,37 @@
+// An intra picture of version 1 or 2: slices of H.263 macroblocks.
+#pragma once
+
+#include "codecs/mpeg4part2/h263/picture.h"
+#include "codecs/realvideo/rv12/headers.h"
+
+namespace vorlex::realvideo::rv12 {
+
+class Picture {
+ public:
+  explicit Picture(const Format& format) : format_(format) {}
+
+  // Reads the first slice header, which tells the type and the size.
+  [[nodiscard]] bool vld_ph(const FrameRecord& record);
+  PictureType type() const { return first_.type; }
+  Size size() const { return format_.sizes[first_.repeated.size_index]; }
+
+  [[nodiscard]] bool init_frm_memory(Size macroblocks) { return picture_.init_frm_memory(macroblocks); }
+
+  // Decodes every segment of the record. They may end before the picture does.
+  [[nodiscard]] bool decode(const FrameRecord& record);
+
+  bool is_complete() const { return picture_.is_complete(); }
+  const Frame& frame() const { return picture_.frame(); }
+  const BitReader& reader() const { return reader_; }
+
+ private:
+  bool vld_sh(const FrameRecord& record, int segment, SliceHeader& slice);
+  bool dec_frm(const SliceHeader& slice);
+
+  h263::Picture picture_;
+  const Format& format_;
+  SliceHeader first_;
+  BitReader reader_;
+};
+
+}  // namespace vorlex::realvideo::rv12

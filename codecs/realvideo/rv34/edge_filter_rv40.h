@@ -1,0 +1,176 @@
+// The arithmetic of the filter of version 4, on the same edge segment of four macroblocks at once.
+//
+// A segment is four lines that cross an edge: p3 p2 p1 p0 | q0 q1 q2 q3. Each of the eight samples has a vector, in
+// which lane 4 * line + macroblock is that of one line.
+#pragma once
+
+#include <array>
+
+#include "codecs/realvideo/rv34/loop_filter.h"
+#include "codecs/realvideo/rv34/macroblock.h"
+
+namespace vorlex::realvideo::rv34::rv40 {
+
+using namespace simd;
+
+// What the QP decides. A `Value` is a byte, or a vector with those of four macroblocks.
+template <class Value>
+struct Parameters {
+  Value beta;
+  Value clip;
+  Value half_clip;
+  Value weak_limit;
+
+  // The largest step across the edge at which a line is still filtered in each way.
+  Value weak_step;
+  Value normal_step;
+  Value strong_step;
+  Value unlimited_step;
+};
+
+// clang-format off
+inline constexpr uint8_t kAlpha[kQps] = {
+    128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 122, 96, 75, 59, 47, 37,
+    29, 23, 18, 15, 13, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1,
+};
+inline constexpr uint8_t kBeta[kQps] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 3, 4, 4, 4, 6, 6, 6, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 13, 14, 15, 16, 17,
+};
+inline constexpr uint8_t kClip[kQps] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 5, 7, 8, 9,
+};
+
+// The rounding of the strong filter on the p and the q side, by the segment's place along the edge and by line.
+inline constexpr uint8_t kDither[2][16] = {
+    {64, 80, 32, 96, 48, 80, 64, 48, 80, 64, 80, 48, 96, 32, 80, 64},
+    {64, 48, 96, 32, 80, 48, 48, 64, 64, 64, 80, 48, 32, 96, 48, 64},
+};
+// clang-format on
+
+inline constexpr auto kParameters = [] {
+  std::array<Parameters<uint8_t>, kQps> table = {};
+  for (int qp = 0; qp < kQps; ++qp) {
+    const auto step_below = [qp](int product) { return clamp_to_byte((product - 1) / kAlpha[qp]); };
+    const auto half_clip = static_cast<uint8_t>(kClip[qp] / 2);
+    table[qp] = {kBeta[qp],       kClip[qp],       half_clip,       static_cast<uint8_t>(half_clip + 1),
+                 step_below(512), step_below(384), step_below(256), step_below(128)};
+  }
+  return table;
+}();
+
+// A 4x4 block of each macroblock: four rows or four columns.
+using Block = u8x16[4];
+
+struct Thresholds : Parameters<u8x16> {
+  i16x8 flat;    // For the sum of p1 - p0 over a segment.
+  i16x8 smooth;  // For that of p1 - p2.
+};
+
+template <int kWord>
+VORLEX_INLINE u8x16 spread_word(u8x16 v) {
+  const u32x4 words = as<uint32_t>(v);
+  return as<uint8_t>(__builtin_shufflevector(words, words, kWord, kWord, kWord, kWord));
+}
+
+VORLEX_INLINE u8x16 at_most(u8x16 value, u8x16 limit) { return as<uint8_t>(min(value, limit) == value); }
+
+struct Sides {
+  u8x16 p;
+  u8x16 q;
+};
+
+// For each side, whether the differences of its two samples sum to less than the threshold over a segment.
+VORLEX_INLINE Sides sums_below(u8x16 p_one, u8x16 p_other, u8x16 q_one, u8x16 q_other, i16x8 threshold) {
+  const auto half_sums = [](u8x16 a, u8x16 b) {
+    return as<uint64_t>(widen_low(a) + widen_high(a) - widen_low(b) - widen_high(b));
+  };
+  const u64x2 p = half_sums(p_one, p_other);
+  const u64x2 q = half_sums(q_one, q_other);
+  const i16x8 below = abs(as<int16_t>(zip_low(p, q)) + as<int16_t>(zip_high(p, q))) < threshold;
+  const u8x16 masks = as<uint8_t>(narrow_sat<int8_t>(below, below));
+  return {spread_word<0>(masks), spread_word<1>(masks)};
+}
+
+// The normal filter where both sides are flat, and the weak one where one is.
+VORLEX_INLINE void filter_gently(Block& p, Block& q, Sides flat, const Thresholds& thresholds) {
+  auto& [p3, p2, p1, p0] = p;
+  auto& [q0, q1, q2, q3] = q;
+  const u8x16 both = flat.p & flat.q;
+  const u8x16 gap = abs_diff(p0, q0);
+  const u8x16 largest_gap = select(both, thresholds.normal_step, thresholds.weak_step);
+  const u8x16 active = (flat.p | flat.q) & at_most(gap, largest_gap) & ~as<uint8_t>(gap == 0);
+
+  const u8x16 limit = select(both, thresholds.clip + 3, thresholds.weak_limit) & active;
+  const i8x16 outer = (quarter_difference(p1, q1) & as<int8_t>(both)) + 1;
+  const i8x16 step = limited_half(add_sat(outer, difference(q0, p0)), as<int8_t>(limit));
+
+  const u8x16 second_limit = select(both, thresholds.clip, thresholds.half_clip) & active;
+  const auto correct = [&](u8x16 first, u8x16& second, u8x16 third, i8x16 moved, u8x16 is_flat) {
+    const u8x16 own_limit = second_limit & is_flat & at_most(abs_diff(second, third), thresholds.beta);
+    const i8x16 bend = add_sat(as<int8_t>(second - third) - moved, difference(second, first));
+    take_from(second, limited_half(bend, as<int8_t>(own_limit)));
+  };
+  correct(p0, p1, p2, step, flat.p);
+  correct(q0, q1, q2, -step, flat.q);
+  add_to(p0, step);
+  take_from(q0, step);
+}
+
+// One side of the strong filter. `own` and `other` run away from the edge. A line stays as it is with a limit of 0.
+template <bool kLuma>
+VORLEX_INLINE void smooth_side(u8x16 (&own)[4], const u8x16 (&other)[2], u8x16 dither, u8x16 limit) {
+  using Wide = std::array<i16x8, 2>;
+  const auto wide = [](u8x16 v) { return Wide{widen_low(v), widen_high(v)}; };
+  const auto mean = [](auto sum_of_half) { return narrow_sat<uint8_t, 7>(sum_of_half(0), sum_of_half(1)); };
+  const auto near = [limit](u8x16 value, u8x16 old) { return clamp(value, sub_sat(old, limit), add_sat(old, limit)); };
+  const Wide a0 = wide(own[0]);
+  const Wide a1 = wide(own[1]);
+  const Wide a2 = wide(own[2]);
+  const Wide a3 = wide(own[3]);
+  const Wide b0 = wide(other[0]);
+  const Wide b1 = wide(other[1]);
+  const Wide round = wide(dither);
+  own[0] = near(mean([&](int h) { return (b0[h] + a0[h] + a1[h]) * 26 + (b1[h] + a2[h]) * 25 + round[h]; }), own[0]);
+  const Wide new0 = wide(own[0]);
+  own[1] = near(mean([&](int h) { return (a2[h] + a1[h] + new0[h]) * 26 + (b0[h] + a3[h]) * 25 + round[h]; }), own[1]);
+  if constexpr (kLuma) {
+    const Wide new1 = wide(own[1]);
+    const u8x16 third = mean([&](int h) { return (a3[h] + new1[h] + a2[h]) * 26 + (a2[h] + new0[h]) * 25 + 64; });
+    own[2] = select(limit == 0, own[2], third);
+  }
+}
+
+// `strong` marks the segments; `place` is that along the edge, in quarters.
+template <bool kLuma>
+VORLEX_INLINE void filter_strongly(Block& p, Block& q, u8x16 strong, int place, const Thresholds& thresholds) {
+  const u8x16 gap = abs_diff(p[3], q[0]);
+  const u8x16 active = strong & at_most(gap, thresholds.strong_step) & ~as<uint8_t>(gap == 0);
+  const u8x16 limit = ((thresholds.clip + 3) | at_most(gap, thresholds.unlimited_step)) & active;
+  const auto dither = [place](int side) {
+    return lookup(load_quarter(&kDither[side][4 * place]), u8x16{0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3});
+  };
+  u8x16 outwards[4] = {p[3], p[2], p[1], p[0]};
+  smooth_side<kLuma>(outwards, {q[0], q[1]}, dither(0), limit);
+  smooth_side<kLuma>(q, {p[3], p[2]}, dither(1), limit);
+  p[3] = outwards[0];
+  p[2] = outwards[1];
+  p[1] = outwards[2];
+}
+
+// An edge inside a macroblock.
+inline void filter_inner_edge(Block& p, Block& q, const Thresholds& thresholds) {
+  filter_gently(p, q, sums_below(p[2], p[3], q[1], q[0], thresholds.flat), thresholds);
+}
+
+// An edge between macroblocks, of which `exists` marks those that have it.
+template <bool kLuma>
+void filter_outer_edge(Block& p, Block& q, int place, u8x16 exists, const Thresholds& thresholds) {
+  const Sides flat = sums_below(p[2], p[3], q[1], q[0], thresholds.flat);
+  const Sides smooth = sums_below(p[2], p[1], q[1], q[2], thresholds.smooth);
+  const u8x16 strong = flat.p & flat.q & smooth.p & smooth.q & exists;
+  const u8x16 gentle = exists & ~strong;
+  filter_gently(p, q, {flat.p & gentle, flat.q & gentle}, thresholds);
+  if (any(strong)) filter_strongly<kLuma>(p, q, strong, place, thresholds);
+}
+
+}  // namespace vorlex::realvideo::rv34::rv40

@@ -1,0 +1,139 @@
+#include "codecs/realvideo/rv34/transform.h"
+
+#include <bit>
+
+namespace vorlex::realvideo::rv34 {
+namespace {
+
+using namespace simd;
+
+// clang-format off
+// By quantiser index.
+constexpr int16_t kScales[kQps] = {
+    60, 67, 76, 85, 96, 108, 121, 136, 152, 171, 192, 216, 242, 272, 305, 341,
+    383, 432, 481, 544, 606, 683, 767, 854, 963, 1074, 1212, 1392, 1566, 1708, 1978, 2211,
+};
+
+// Quantiser indexes by QP.
+constexpr uint8_t kChromaAcIndex[kQps] = {
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 17, 18, 19, 20, 20, 21, 22, 22, 23, 23, 24, 24, 25, 25,
+};
+constexpr uint8_t kChromaDcIndex[kQps] = {
+    0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15, 16, 17, 18, 18, 19, 20, 20, 21, 21, 22, 22, 23, 23,
+};
+constexpr uint8_t kLumaDcIndexRv30[kQps] = {
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 22, 22, 23, 23, 23, 24, 24, 25, 25,
+};
+constexpr uint8_t kLumaDcIndexRv40[kQps] = {
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 17, 18, 18, 18, 19, 19, 19, 20, 20, 20, 22, 22, 22, 22,
+};
+// clang-format on
+
+// Two columns in each vector.
+using Columns = std::array<i16x8, 2>;
+
+VORLEX_INLINE Columns dequantise(const Levels& levels, const BlockScales& scales) {
+  constexpr u8x16 kToColumns[2] = {{0, 1, 4, 5, 8, 9, 10, 11, 2, 3, 6, 7, 12, 13, 14, 15},
+                                   {0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15}};
+  const auto half = [&](int i) {
+    const i16x8 values = scales[i].apply(load<i16x8>(levels.magnitudes + 8 * i) * load<i16x8>(levels.signs + 8 * i));
+    return as<int16_t>(lookup(as<uint8_t>(values), kToColumns[i]));
+  };
+  return {half(0), half(1)};
+}
+
+// Both passes of the butterfly, which round nowhere. `bias` is added to every result; they come as four rows.
+VORLEX_INLINE std::array<i32x4, 4> butterflies(Columns block, int bias) {
+  const auto [left, right] = block;
+  const i32x4 z0 = dot_low(left, 13, right, 13);
+  const i32x4 z1 = dot_low(left, 13, right, -13);
+  const i32x4 z2 = dot_high(left, 7, right, -17);
+  const i32x4 z3 = dot_high(left, 17, right, 7);
+  i32x4 a[4] = {z0 + z3, z1 + z2, z1 - z2, z0 - z3};
+  transpose(a);
+  const i32x4 y0 = (a[0] + a[2]) * 13 + bias;
+  const i32x4 y1 = (a[0] - a[2]) * 13 + bias;
+  const i32x4 y2 = a[1] * 7 - a[3] * 17;
+  const i32x4 y3 = a[1] * 17 + a[3] * 7;
+  return {y0 + y3, y1 + y2, y1 - y2, y0 - y3};
+}
+
+VORLEX_INLINE void it_4x4(Columns block, int16_t* to) {
+  const auto rows = butterflies(block, 512);
+  store(to, narrow_wrap<10>(rows[0], rows[1]));
+  store(to + 8, narrow_wrap<10>(rows[2], rows[3]));
+}
+
+VORLEX_INLINE void fill(int16_t* block, int value) {
+  store(block, splat<i16x8>(static_cast<int16_t>(value)));
+  store(block + 8, splat<i16x8>(static_cast<int16_t>(value)));
+}
+
+// Every sample of a block that has only a DC.
+constexpr int it_dc_only(int dc) { return (13 * 13 * dc + 512) >> 10; }
+
+void transform_blocks(const Levels* levels, uint32_t pattern, const BlockScales scales, Residual& residual) {
+  for (; pattern != 0; pattern &= pattern - 1) {
+    const int block = std::countr_zero(pattern);
+    it_4x4(dequantise(levels[block], scales), residual.blocks[block]);
+  }
+}
+
+void transform_luma_16x16(const Macroblock& macroblock, const Quantiser& quantiser, Residual& residual) {
+  int16_t dcs[kLumaBlocks];
+  it_i16_dc(macroblock.luma_dc, quantiser, dcs);
+#pragma GCC unroll 4
+  for (int block = 0; block < kLumaBlocks; ++block) fill(residual.blocks[block], it_dc_only(dcs[block]));
+  for (uint32_t pattern = macroblock.pattern & kLumaPattern; pattern != 0; pattern &= pattern - 1) {
+    const int block = std::countr_zero(pattern);
+    Columns columns = dequantise(macroblock.levels[block], quantiser.luma);
+    columns[0][0] = dcs[block];
+    it_4x4(columns, residual.blocks[block]);
+  }
+}
+
+template <int kCount>
+VORLEX_INLINE void clear(Residual& residual, int first) {
+#pragma GCC unroll 16
+  for (int block = 0; block < kCount; ++block) fill(residual.blocks[first + block], 0);
+}
+
+}  // namespace
+
+Scales Scales::of(int first, int count, int rest) {
+  const i16x8 is_first = i16x8{0, 1, 2, 3, 4, 5, 6, 7} < static_cast<int16_t>(count);
+  const i16x8 scales = select(is_first, splat<i16x8>(kScales[first]), splat<i16x8>(kScales[rest]));
+  return {scales >> 4, (scales & 15) << 11};
+}
+
+Quantiser Quantiser::of(int qp, int first_dc_index, int second_dc_index) {
+  const auto block = [](int first, int count, int rest) {
+    return BlockScales{Scales::of(first, count, rest), Scales::of(rest, 0, rest)};
+  };
+  return {block(qp, 0, qp), block(first_dc_index, 3, second_dc_index),
+          block(kChromaDcIndex[qp], 1, kChromaAcIndex[qp])};
+}
+
+Quantiser Quantiser::of(Version version, int qp) {
+  return version == Version::kRv30 ? of(qp, kLumaDcIndexRv30[qp], kLumaDcIndexRv30[qp])
+                                   : of(qp, kLumaDcIndexRv40[qp], qp);
+}
+
+void it_i16_dc(const Levels& levels, const Quantiser& quantiser, int16_t (&dcs)[kLumaBlocks]) {
+  const auto rows = butterflies(dequantise(levels, quantiser.luma_dc), 0);
+  store(dcs, narrow_wrap<11>(rows[0] * 3, rows[1] * 3));
+  store(dcs + 8, narrow_wrap<11>(rows[2] * 3, rows[3] * 3));
+}
+
+void itdq(const Macroblock& macroblock, const Quantiser& quantiser, Residual& residual) {
+  if (macroblock.is_16x16) {
+    transform_luma_16x16(macroblock, quantiser, residual);
+  } else {
+    clear<kLumaBlocks>(residual, 0);
+    transform_blocks(macroblock.levels, macroblock.pattern & kLumaPattern, quantiser.luma, residual);
+  }
+  clear<2 * kChromaBlocks>(residual, kLumaBlocks);
+  transform_blocks(macroblock.levels, macroblock.pattern & ~kLumaPattern, quantiser.chroma, residual);
+}
+
+}  // namespace vorlex::realvideo::rv34

@@ -1,0 +1,43 @@
+// Dequantisation and the inverse transforms.
+#pragma once
+
+#include "codecs/realvideo/records.h"
+#include "codecs/realvideo/rv34/macroblock.h"
+#include "platform/simd/simd.h"
+
+namespace vorlex::realvideo::rv34 {
+
+// Takes a level to (level * scale + 8) >> 4, in 16 bits. The scale is split, so that no product needs more.
+struct Scales {
+  simd::i16x8 whole;
+  simd::i16x8 sixteenths;  // As fractions of 32768.
+
+  // By quantiser index: `first` serves the first `count` lanes, `rest` the others.
+  static Scales of(int first, int count, int rest);
+
+  VORLEX_INLINE simd::i16x8 apply(simd::i16x8 levels) const {
+    return levels * whole + simd::mul_high_round(levels, sixteenths);
+  }
+};
+
+// The scales of the two halves of a block's Levels. The first half starts with the DC and its two neighbours.
+using BlockScales = std::array<Scales, 2>;
+
+struct Quantiser {
+  BlockScales luma;
+  BlockScales luma_dc;
+  BlockScales chroma;
+
+  static Quantiser of(Version version, int qp);
+
+  // With the quantiser indexes of the luma DC block: that of its first three coefficients, and that of the others.
+  static Quantiser of(int qp, int first_dc_index, int second_dc_index);
+};
+
+// Fills all of the residual.
+void itdq(const Macroblock& macroblock, const Quantiser& quantiser, Residual& residual);
+
+// Dequantises and transforms a luma DC block, which gives the DC of each luma block.
+void it_i16_dc(const Levels& levels, const Quantiser& quantiser, int16_t (&dcs)[kLumaBlocks]);
+
+}  // namespace vorlex::realvideo::rv34
