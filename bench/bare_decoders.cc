@@ -42,7 +42,7 @@ bool decode_hevc(Bytes input, bool has_start_codes) {
     de265_push_NAL(decoder, unit.data(), static_cast<int>(unit.size()), 0, nullptr);
   }
   de265_flush_data(decoder);
-  for (int more = 1; more != 0 && de265_decode(decoder, &more) == DE265_OK;) continue;
+  for (int more = 1; more != 0 && de265_peek_next_picture(decoder) == nullptr;) de265_decode(decoder, &more);
   const bool decoded = de265_peek_next_picture(decoder) != nullptr;
   de265_free_decoder(decoder);
   return decoded;

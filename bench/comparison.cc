@@ -29,7 +29,7 @@ double median(std::vector<double> times) {
 class Table : public benchmark::BenchmarkReporter {
  public:
   bool ReportContext(const Context& /*context*/) override {
-    std::printf("| %-34s | %8s | %-10s | %8s | %5s | %13s |\n", "job", "ours, ms", "yardstick", "its ms", "ratio",
+    std::printf("| %-34s | %8s | %-12s | %8s | %5s | %13s |\n", "job", "ours, ms", "yardstick", "its ms", "ratio",
                 "peak heap, KB");
     std::puts("|---|--:|---|--:|--:|--:|");
     return true;
@@ -45,7 +45,7 @@ class Table : public benchmark::BenchmarkReporter {
       }
       const double ours = run.counters.at("ours");
       const double theirs = run.counters.at("theirs");
-      std::printf("| %-34s | %8.3f | %-10s | %8.3f | %5.2f | %13.0f |\n", name.c_str(), ours, run.report_label.c_str(),
+      std::printf("| %-34s | %8.3f | %-12s | %8.3f | %5.2f | %13.0f |\n", name.c_str(), ours, run.report_label.c_str(),
                   theirs, ours / theirs, run.counters.at("heap") / 1024);
       if (run.counters.at("averaged") != 0) {
         sum_of_logarithms_ += std::log(ours / theirs);
@@ -72,6 +72,8 @@ class Table : public benchmark::BenchmarkReporter {
 
 void compare(const std::string& name, Job ours, const std::string& yardstick_name, Job yardstick, bool averaged) {
   benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+    // A job may prepare its input in its first run.
+    if (!ours() || !yardstick()) return state.SkipWithError("failed");
     test::HeapWatch heap;
     heap.fill.reset();
     std::vector<double> our_times;

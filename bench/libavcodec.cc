@@ -7,6 +7,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/opt.h>
 }
 
 #include "codecs/shared/framing.h"
@@ -123,6 +124,33 @@ Job libavcodec_thumbnail(const test::Case& c, Size thumbnail) {
           rgba = Stream(4 * thumbnail.width * thumbnail.height)]() mutable {
     return make_thumbnail(input, picture, thumbnail, rgba.data());
   };
+}
+
+Stream libavcodec_encode_tiled(const Encoder& encoder, const test::Picture& tile, int n) {
+  const AVCodec* codec = avcodec_find_encoder_by_name(encoder.name.c_str());
+  AVCodecContext* context = avcodec_alloc_context3(codec);
+  AVFrame* frame = av_frame_alloc();
+  frame->format = context->pix_fmt = AV_PIX_FMT_YUV420P;
+  frame->width = context->width = n * tile.width();
+  frame->height = context->height = n * tile.height();
+  context->time_base = {1, 25};
+  av_opt_set_from_string(context, encoder.options.c_str(), nullptr, "=", ",");
+  av_frame_get_buffer(frame, 0);
+  for (int p = 0; p < 3; ++p) {
+    for (int i = 0; i < n * n * tile.height(p); ++i) {
+      uint8_t* to = frame->data[p] + i / n * frame->linesize[p] + i % n * tile.width(p);
+      std::copy_n(tile.at(p, 0, i / n % tile.height(p)), tile.width(p), to);
+    }
+  }
+
+  AVPacket* packet = av_packet_alloc();
+  const bool encoded = avcodec_open2(context, codec, nullptr) == 0 && avcodec_send_frame(context, frame) == 0 &&
+                       avcodec_send_frame(context, nullptr) == 0 && avcodec_receive_packet(context, packet) == 0;
+  Stream stream(packet->data, packet->data + (encoded ? packet->size : 0));
+  av_packet_free(&packet);
+  av_frame_free(&frame);
+  avcodec_free_context(&context);
+  return stream;
 }
 
 }  // namespace vorlex::bench

@@ -10,4 +10,14 @@ namespace vorlex::bench {
 // Opens a decoder, decodes the case's frame, scales it bilinearly, converts it to RGBA and closes the decoder.
 Job libavcodec_thumbnail(const test::Case& c, Size thumbnail);
 
+struct Encoder {
+  std::string title;
+  int codec_id;
+  std::string name;     // libavcodec's.
+  std::string options;  // KEY=VALUE,...
+};
+
+// One key frame of a 4:2:0 picture that is repeated n by n times; empty when that fails.
+test::Stream libavcodec_encode_tiled(const Encoder& encoder, const test::Picture& tile, int n);
+
 }  // namespace vorlex::bench
