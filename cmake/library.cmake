@@ -23,6 +23,7 @@ if(VORLEX_WIDE_KERNELS)
 endif()
 
 add_library(vorlex SHARED $<TARGET_OBJECTS:vorlex_core>)
+add_library(vorlex::vorlex ALIAS vorlex)
 target_include_directories(vorlex PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>)
 target_link_libraries(vorlex PRIVATE vorlex_options vorlex_core)
 target_link_options(vorlex PRIVATE LINKER:-Bsymbolic,--gc-sections,--as-needed,-z,relro,-z,now)
