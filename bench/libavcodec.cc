@@ -7,7 +7,6 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavutil/opt.h>
 }
 
 #include "codecs/shared/framing.h"
@@ -134,7 +133,6 @@ Stream libavcodec_encode_tiled(const Encoder& encoder, const test::Picture& tile
   frame->width = context->width = n * tile.width();
   frame->height = context->height = n * tile.height();
   context->time_base = {1, 25};
-  av_opt_set_from_string(context, encoder.options.c_str(), nullptr, "=", ",");
   av_frame_get_buffer(frame, 0);
   for (int p = 0; p < 3; ++p) {
     for (int i = 0; i < n * n * tile.height(p); ++i) {
@@ -144,9 +142,14 @@ Stream libavcodec_encode_tiled(const Encoder& encoder, const test::Picture& tile
   }
 
   AVPacket* packet = av_packet_alloc();
-  const bool encoded = avcodec_open2(context, codec, nullptr) == 0 && avcodec_send_frame(context, frame) == 0 &&
-                       avcodec_send_frame(context, nullptr) == 0 && avcodec_receive_packet(context, packet) == 0;
+  AVDictionary* options = nullptr;
+  av_dict_parse_string(&options, encoder.options.c_str(), "=", ",", 0);
+  // Opening leaves the options that it does not know.
+  const bool encoded = avcodec_open2(context, codec, &options) == 0 && av_dict_count(options) == 0 &&
+                       avcodec_send_frame(context, frame) == 0 && avcodec_send_frame(context, nullptr) == 0 &&
+                       avcodec_receive_packet(context, packet) == 0;
   Stream stream(packet->data, packet->data + (encoded ? packet->size : 0));
+  av_dict_free(&options);
   av_packet_free(&packet);
   av_frame_free(&frame);
   avcodec_free_context(&context);
