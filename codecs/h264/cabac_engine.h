@@ -78,20 +78,20 @@ class CabacEngine {
     const auto column = static_cast<int>(range_ >> (kWordBits - 6) & 24);
     const CabacWord lps_range = std::rotr(kTables.lps_ranges[state], column) & CabacWord{0xFF} << kUnitShift;
     const CabacWord mps_range = range_ - lps_range;
-    const size_t is_lps = offset_ >= mps_range ? 1 : 0;
-    range_ = offset_ >= mps_range ? lps_range : mps_range;
-    offset_ = std::min(offset_, offset_ - mps_range);
-    context = kTables.next[state][is_lps];
+    const CabacWord is_mps = mask_if_below(offset_, mps_range);
+    range_ = lps_range ^ ((lps_range ^ mps_range) & is_mps);
+    offset_ -= mps_range & ~is_mps;
+    context = kTables.next[state][is_mps + 1];
     renormalise();
-    return static_cast<int>((state ^ is_lps) & 1);
+    return static_cast<int>(~(state ^ is_mps) & 1);
   }
 
   VORLEX_INLINE int cabac_bypass() {
     const CabacWord half = range_ >> 1;
-    const int bin = offset_ >= half ? 1 : 0;
-    offset_ = std::min(offset_, offset_ - half);
+    const CabacWord is_zero = mask_if_below(offset_, half);
+    offset_ -= half & ~is_zero;
     shift_in(1);
-    return bin;
+    return static_cast<int>(is_zero + 1);
   }
 
   VORLEX_INLINE bool cabac_decode_terminate() {
@@ -125,6 +125,13 @@ class CabacEngine {
     }
     return tables;
   }();
+
+  // All ones or none. The empty statement hides where the mask comes from, or the compiler would make a branch of it.
+  static VORLEX_INLINE CabacWord mask_if_below(CabacWord a, CabacWord b) {
+    CabacWord mask = -static_cast<CabacWord>(a < b);
+    asm("" : "+r"(mask));
+    return mask;
+  }
 
   VORLEX_INLINE void refill() {
     offset_ |= input_.fetch(kRefillBits / 8) >> (kWordBits - kRefillBits) << (kUnitShift - kRefillBits - waiting_);

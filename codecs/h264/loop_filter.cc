@@ -1,4 +1,7 @@
 // Every macroblock is intra, so its outer edges have boundary strength 4 and its inner ones 3.
+//
+// Each macroblock needs its left and upper neighbours filtered, and the vertical edges of the one above and to the
+// right. So a vector of 256 bits can take two at a time, the second one row down and one column back.
 #include "codecs/h264/loop_filter.h"
 
 #include "codecs/h264/edge_filters.h"
@@ -7,176 +10,255 @@ namespace vorlex::h264 {
 namespace {
 
 using simd::u8x16;
-using Limits = Thresholds<u8x16>;
 
-// Sixteen lines: those of a luma macroblock, or eight of Cb and eight of Cr.
-struct Halves {
+template <class V>
+constexpr bool kIsPair = sizeof(V) > sizeof(u8x16);
+
+// The vector whose 128-bit part i is part(i).
+template <class V>
+V gather(auto part) {
+  if constexpr (kIsPair<V>) {
+    using simd::as;
+    return as<uint8_t>(__builtin_shufflevector(as<uint64_t>(part(0)), as<uint64_t>(part(1)), 0, 1, 2, 3));
+  } else {
+    return part(0);
+  }
+}
+
+template <class V>
+void scatter(V v, auto put_part) {
+  if constexpr (kIsPair<V>) {
+    const auto words = simd::as<uint64_t>(v);
+    put_part(0, simd::as<uint8_t>(__builtin_shufflevector(words, words, 0, 1)));
+    put_part(1, simd::as<uint8_t>(__builtin_shufflevector(words, words, 2, 3)));
+  } else {
+    put_part(0, v);
+  }
+}
+
+// Sixteen rows of a macroblock: those of Y, or eight of Cb and eight of Cr.
+struct Rows {
   uint8_t* first;
-  uint8_t* second;
+  uint8_t* ninth;
   ptrdiff_t stride;
+  ptrdiff_t to_partner;  // The second macroblock of a pair.
+
+  ptrdiff_t offset(int part, int x, int y) const { return part * to_partner + y * stride + x; }
 };
 
-// Eight columns, from x on, of the sixteen rows.
-void load_columns(Halves rows, int x, u8x16* columns) {
-  u8x16 v[8];
+// Eight columns, from x on.
+template <class V>
+void load_columns(const Rows& rows, int x, V* columns) {
+  V v[8];
 #pragma GCC unroll 8
   for (int y = 0; y < 8; ++y) {
     // The first round of the transposition comes with the loads.
-    const ptrdiff_t at = y * rows.stride + x;
-    v[y] = simd::zip_low(simd::load_half(rows.first + at), simd::load_half(rows.second + at));
+    v[y] = gather<V>([&](int part) {
+      const ptrdiff_t at = rows.offset(part, x, y);
+      return simd::zip_low(simd::load_half(rows.first + at), simd::load_half(rows.ninth + at));
+    });
   }
   simd::transpose(v);
-  std::copy_n(v, 8, columns);
+#pragma GCC unroll 8
+  for (int i = 0; i < 8; ++i) columns[i] = v[i];
 }
 
-void store_columns(Halves rows, int x, const u8x16* columns) {
-  u8x16 v[8];
-  std::copy_n(columns, 8, v);
+template <class V>
+void store_columns(const Rows& rows, int x, const V* columns) {
+  V v[8] = {columns[0], columns[1], columns[2], columns[3], columns[4], columns[5], columns[6], columns[7]};
   simd::transpose(v);
 #pragma GCC unroll 8
   for (int i = 0; i < 8; ++i) {
-    uint8_t* to = (i < 4 ? rows.first : rows.second) + 2 * (i % 4) * rows.stride + x;
-    simd::store_halves(to, to + rows.stride, v[i]);
+    scatter(v[i], [&](int part, u8x16 two_rows) {
+      uint8_t* to = (i < 4 ? rows.first : rows.ninth) + rows.offset(part, x, 2 * (i % 4));
+      simd::store_halves(to, to + rows.stride, two_rows);
+    });
   }
 }
 
-// `line` runs across a macroblock.
-void filter_inner_luma(u8x16* line, const Limits& limits, bool has_4x4_blocks) {
-  if (has_4x4_blocks) filter_luma(line + 4, limits);
-  filter_luma(line + 8, limits);
-  if (has_4x4_blocks) filter_luma(line + 12, limits);
-}
-
-// `outer` is null where the macroblock's own edge is not filtered.
-template <bool kHas4x4Blocks>
-void filter_luma_columns(Plane luma, const Limits* outer, const Limits& inner) {
-  const Halves rows = {luma.data, luma.row(8), luma.stride};
-  u8x16 columns[20];
-  u8x16* line = columns + 4;
-  if (outer == nullptr) [[unlikely]] {
+template <bool kHas4x4Blocks, class V>
+void filter_luma_columns(const Rows& rows, bool has_left, const Thresholds<V>& outer, const Thresholds<V>& inner, const Thresholds<V>& inner_4x4) {
+  V columns[20];
+  V* line = columns + 4;
+  const auto filter_inner_edges = [&] {
+    if (kHas4x4Blocks) filter_luma(line + 4, inner_4x4);
+    filter_luma(line + 8, inner);
+    if (kHas4x4Blocks) filter_luma(line + 12, inner_4x4);
+  };
+  if (!has_left) [[unlikely]] {
     load_columns(rows, 0, line);
     load_columns(rows, 8, line + 8);
-    filter_inner_luma(line, inner, kHas4x4Blocks);
+    filter_inner_edges();
     store_columns(rows, 0, line);
     store_columns(rows, 8, line + 8);
     return;
   }
   load_columns(rows, -4, line - 4);
-  filter_luma_strongly(line, *outer);
+  filter_luma_strongly(line, outer);
   if (kHas4x4Blocks) load_columns(rows, 8, line + 8);
   load_columns(rows, 4, line + 4);
-  filter_inner_luma(line, inner, kHas4x4Blocks);
+  filter_inner_edges();
   store_columns(rows, -4, line - 4);
   store_columns(rows, 4, line + 4);
   if (kHas4x4Blocks) store_columns(rows, 8, line + 8);
 }
 
-// Loads the kReach rows on each side of an edge, filters them, and stores the kChanged nearest ones.
-template <int kReach, int kChanged>
-void filter_rows(auto load_row, auto store_row, int y, auto filter) {
-  u8x16 rows[2 * kReach];
-#pragma GCC unroll 8
-  for (int i = -kReach; i < kReach; ++i) rows[kReach + i] = load_row(y + i);
-  filter(rows + kReach);
-#pragma GCC unroll 8
-  for (int i = -kChanged; i < kChanged; ++i) store_row(y + i, rows[kReach + i]);
-}
-
-void filter_luma_rows(Plane luma, const Limits* outer, const Limits& inner, bool has_4x4_blocks) {
-  const auto load = [luma](int y) { return simd::load<u8x16>(luma.row(y)); };
-  const auto store = [luma](int y, u8x16 row) { simd::store(luma.row(y), row); };
-  const auto filter_inner = [&inner](u8x16* line) { filter_luma(line, inner); };
-  if (outer != nullptr) filter_rows<4, 3>(load, store, 0, [outer](u8x16* line) { filter_luma_strongly(line, *outer); });
-  if (has_4x4_blocks) filter_rows<3, 2>(load, store, 4, filter_inner);
-  filter_rows<3, 2>(load, store, 8, filter_inner);
-  if (has_4x4_blocks) filter_rows<3, 2>(load, store, 12, filter_inner);
-}
-
-void filter_chroma_columns(Halves chroma, const Limits* outer, const Limits& inner) {
-  u8x16 columns[8];
-  if (outer == nullptr) [[unlikely]] {
-    load_columns(chroma, 0, columns);
+template <class V>
+void filter_chroma_columns(const Rows& rows, bool has_left, const Thresholds<V>& outer, const Thresholds<V>& inner) {
+  V columns[8];
+  if (!has_left) [[unlikely]] {
+    load_columns(rows, 0, columns);
     filter_chroma(columns + 4, inner);
-    store_columns(chroma, 0, columns);
+    store_columns(rows, 0, columns);
     return;
   }
-  load_columns(chroma, -2, columns);
-  filter_chroma_strongly(columns + 2, *outer);
+  load_columns(rows, -2, columns);
+  filter_chroma_strongly(columns + 2, outer);
   filter_chroma(columns + 6, inner);
-  store_columns(chroma, -2, columns);
+  store_columns(rows, -2, columns);
 }
 
-void filter_chroma_rows(Halves chroma, const Limits* outer, const Limits& inner) {
-  const auto load = [chroma](int y) {
-    return simd::load_halves(chroma.first + y * chroma.stride, chroma.second + y * chroma.stride);
-  };
-  const auto store = [chroma](int y, u8x16 row) {
-    simd::store_halves(chroma.first + y * chroma.stride, chroma.second + y * chroma.stride, row);
-  };
-  if (outer != nullptr)
-    filter_rows<2, 1>(load, store, 0, [outer](u8x16* line) { filter_chroma_strongly(line, *outer); });
-  filter_rows<2, 1>(load, store, 4, [&inner](u8x16* line) { filter_chroma(line, inner); });
+// The edge above row y, for a filter that reads kReach rows on each side and changes all but the last.
+template <bool kIsChroma, int kReach, auto kFilter, class V>
+void filter_rows(const Rows& rows, int y, const Thresholds<V>& limits) {
+  V lines[2 * kReach];
+#pragma GCC unroll 8
+  for (int i = -kReach; i < kReach; ++i) {
+    lines[kReach + i] = gather<V>([&](int part) {
+      const ptrdiff_t at = rows.offset(part, 0, y + i);
+      return kIsChroma ? simd::load_halves(rows.first + at, rows.ninth + at) : simd::load<u8x16>(rows.first + at);
+    });
+  }
+  kFilter(lines + kReach, limits);
+#pragma GCC unroll 8
+  for (int i = 1 - kReach; i < kReach - 1; ++i) {
+    scatter(lines[kReach + i], [&](int part, u8x16 row) {
+      const ptrdiff_t at = rows.offset(part, 0, y + i);
+      kIsChroma ? simd::store_halves(rows.first + at, rows.ninth + at, row) : simd::store(rows.first + at, row);
+    });
+  }
+}
+
+// The bytes alpha, beta and tc0; zero for an edge that is left alone.
+using PackedThresholds = uint32_t;
+
+enum EdgeClass : int { kInnerEdges, kLeftEdge, kTopEdge, kEdgeClasses };
+
+// How to filter one macroblock.
+struct Plan {
+  // Y, Cb, Cr, and Y again on the edges between 4x4 blocks.
+  simd::u32x4 thresholds[kEdgeClasses];
+};
+
+constexpr int kY = 0, kCb = 1, kCr = 2, kYOf4x4Blocks = 3;
+
+// The thresholds of lane kLow for the first eight lines, and of lane kHigh for the others.
+template <class V, int kLow, int kHigh = kLow>
+Thresholds<V> unpack(const Plan* plans, EdgeClass edge) {
+  const V packed = gather<V>([&](int part) { return simd::as<uint8_t>(plans[part].thresholds[edge]); });
+  constexpr uint64_t kEachByte = 0x0101010101010101;
+  const V first = gather<V>([](int) { return simd::as<uint8_t>(simd::u64x2{4 * kLow * kEachByte, 4 * kHigh * kEachByte}); });
+  return {simd::lookup(packed, first), simd::lookup(packed, first + 1), simd::lookup(packed, first + 2)};
 }
 
 class LoopFilter {
  public:
   LoopFilter(const Picture& picture, const FilterSettings& settings)
-      : frame_(picture.frame()),
-        width_(picture.size().width),
+      : frame_(picture.frame()), info_(picture.info()), width_(picture.size().width),
         within_slices_(settings.deblocking.mode == kDeblockWithinSlices) {
     for (int qp = 0; qp < kQpCount; ++qp) {
       const int index_a = threshold_index(qp, settings.deblocking.alpha_offset);
-      const int index_b = threshold_index(qp, settings.deblocking.beta_offset);
-      limits_[qp] = {simd::splat<u8x16>(kAlpha[index_a]), simd::splat<u8x16>(kBeta[index_b]),
-                     simd::splat<u8x16>(kTc0[index_a][2])};
+      const int beta = kBeta[threshold_index(qp, settings.deblocking.beta_offset)];
+      thresholds_[qp] = kAlpha[index_a] != 0 && beta != 0 ? kAlpha[index_a] | beta << 8 | kTc0[index_a][2] << 16 : 0;
       for (int i = 0; i < 2; ++i) chroma_qps_[qp][i] = chroma_qp(qp, settings.chroma_qp_offset[i]);
     }
   }
 
-  void filter_macroblock(const q264td_mb_info* info, int x, int y) const {
-    if (info->type == kMissing) return;
-    const int edges = within_slices_ ? info->neighbours : (x > 0 ? kLeft : 0) | (y > 0 ? kAbove : 0);
-    const bool left = (edges & kLeft) != 0 && info[-1].type != kMissing;
-    const bool above = (edges & kAbove) != 0 && info[-width_].type != kMissing;
-    const int qp = info->qp;
-    const int left_qp = left ? info[-1].qp : qp;
-    const int above_qp = above ? info[-width_].qp : qp;
-    const bool has_4x4_blocks = info->type != kIntra8x8;
-    const Plane luma = frame_.macroblock(0, x, y);
-    const Halves chroma = {frame_.macroblock(1, x, y).data, frame_.macroblock(2, x, y).data, frame_.plane(1).stride};
+  // One macroblock, or a pair that touches neither the left side of the picture nor its top.
+  template <class V>
+  [[gnu::flatten, gnu::noinline]] void filter(int x, int y) const {
+    const bool has_left = kIsPair<V> || x > 0;
+    const bool has_top = kIsPair<V> || y > 0;
+    const Plan plans[2] = {plan(x, y, has_left, has_top), kIsPair<V> ? plan(x - 1, y + 1, true, true) : Plan{}};
+    simd::u32x4 used = {};
+    for (int edge = 0; edge < kEdgeClasses; ++edge) used |= plans[0].thresholds[edge] | plans[1].thresholds[edge];
+    if (!simd::any(used)) return;
 
-    const Limits* luma_left = left ? &limits_[mean_qp(qp, left_qp)] : nullptr;
-    has_4x4_blocks ? filter_luma_columns<true>(luma, luma_left, limits_[qp])
-                   : filter_luma_columns<false>(luma, luma_left, limits_[qp]);
-    const Limits inner = chroma_limits(qp, qp);
-    const Limits chroma_left = chroma_limits(qp, left_qp);
-    filter_chroma_columns(chroma, left ? &chroma_left : nullptr, inner);
-    filter_luma_rows(luma, above ? &limits_[mean_qp(qp, above_qp)] : nullptr, limits_[qp], has_4x4_blocks);
-    const Limits chroma_above = chroma_limits(qp, above_qp);
-    filter_chroma_rows(chroma, above ? &chroma_above : nullptr, inner);
+    const Plane y_plane = frame_.macroblock(0, x, y);
+    const Plane cb = frame_.macroblock(1, x, y);
+    const Rows luma = {y_plane.data, y_plane.row(8), y_plane.stride, 16 * (y_plane.stride - 1)};
+    const Rows chroma = {cb.data, frame_.macroblock(2, x, y).data, cb.stride, 8 * (cb.stride - 1)};
+    if (used[kYOf4x4Blocks] != 0) {
+      filter_edges<V, true>(luma, chroma, plans, has_left, has_top);
+    } else {
+      filter_edges<V, false>(luma, chroma, plans, has_left, has_top);
+    }
   }
 
  private:
-  Limits chroma_limits(int qp, int other) const {
-    const Limits& cb = limits_[mean_qp(chroma_qps_[qp][0], chroma_qps_[other][0])];
-    const Limits& cr = limits_[mean_qp(chroma_qps_[qp][1], chroma_qps_[other][1])];
-    return {simd::load_halves(&cb.alpha, &cr.alpha), simd::load_halves(&cb.beta, &cr.beta),
-            simd::load_halves(&cb.tc0, &cr.tc0)};
+  // Luma and chroma take turns, which gives the stores of each time to land before they are loaded again.
+  template <class V, bool kHas4x4Blocks>
+  static void filter_edges(const Rows& luma, const Rows& chroma, const Plan* plans, bool has_left, bool has_top) {
+    const auto inner = unpack<V, kY>(plans, kInnerEdges);
+    const auto inner_4x4 = unpack<V, kYOf4x4Blocks>(plans, kInnerEdges);
+    const auto inner_chroma = unpack<V, kCb, kCr>(plans, kInnerEdges);
+    filter_luma_columns<kHas4x4Blocks>(luma, has_left, unpack<V, kY>(plans, kLeftEdge), inner, inner_4x4);
+    filter_chroma_columns(chroma, has_left, unpack<V, kCb, kCr>(plans, kLeftEdge), inner_chroma);
+
+    if (has_top) filter_rows<false, 4, filter_luma_strongly<V>>(luma, 0, unpack<V, kY>(plans, kTopEdge));
+    if (kHas4x4Blocks) filter_rows<false, 3, filter_luma<V>>(luma, 4, inner_4x4);
+    filter_rows<false, 3, filter_luma<V>>(luma, 8, inner);
+    if (kHas4x4Blocks) filter_rows<false, 3, filter_luma<V>>(luma, 12, inner_4x4);
+    if (has_top) filter_rows<true, 2, filter_chroma_strongly<V>>(chroma, 0, unpack<V, kCb, kCr>(plans, kTopEdge));
+    filter_rows<true, 2, filter_chroma<V>>(chroma, 4, inner_chroma);
+  }
+
+  simd::u32x4 thresholds_between(int qp, int other, PackedThresholds of_4x4_blocks = 0) const {
+    const auto of_chroma = [&](int i) { return thresholds_[mean_qp(chroma_qps_[qp][i], chroma_qps_[other][i])]; };
+    return simd::u32x4{thresholds_[mean_qp(qp, other)], of_chroma(0), of_chroma(1), of_4x4_blocks};
+  }
+
+  Plan plan(int x, int y, bool has_left, bool has_top) const {
+    const q264td_mb_info* info = info_ + y * width_ + x;
+    if (info->type == kMissing) return {};
+    const int qp = info->qp;
+    const auto outer = [&](bool is_there, Neighbour side, int distance) {
+      const bool is_filtered = within_slices_ ? (info->neighbours & side) != 0 : is_there && info[-distance].type != kMissing;
+      return is_filtered ? thresholds_between(qp, info[-distance].qp) : simd::u32x4{};
+    };
+    return {thresholds_between(qp, qp, thresholds_[qp] * (info->type != kIntra8x8)), outer(has_left, kLeft, 1),
+            outer(has_top, kAbove, width_)};
   }
 
   const Frame& frame_;
+  const q264td_mb_info* info_;
   int width_;
   bool within_slices_;
-  Limits limits_[kQpCount];
+  PackedThresholds thresholds_[kQpCount];
   uint8_t chroma_qps_[kQpCount][2];
 };
 
-[[gnu::flatten]] void filter_picture(const Picture& picture, const FilterSettings& settings) {
-  const LoopFilter filter(picture, settings);
-  const Size size = picture.size();
-  const q264td_mb_info* info = picture.info();
-  for (int y = 0; y < size.height; ++y) {
-    for (int x = 0; x < size.width; ++x) filter.filter_macroblock(info++, x, y);
+void filter_picture(const Picture& picture, const FilterSettings& settings) {
+  using Widest = simd::Native<uint8_t>;
+  const LoopFilter loop_filter(picture, settings);
+  const auto [width, height] = picture.size();
+  for (int y = 0; y < height; ++y) {
+    if (!kIsPair<Widest> || y == 0 || y + 1 == height || width == 1) {
+      for (int x = 0; x < width; ++x) {
+        prefetch_ahead(picture.frame(), x, y);
+        loop_filter.filter<u8x16>(x, y);
+      }
+      continue;
+    }
+    loop_filter.filter<u8x16>(0, y);
+    loop_filter.filter<u8x16>(1, y);
+    loop_filter.filter<u8x16>(0, y + 1);
+    for (int x = 2; x < width; ++x) {
+      prefetch_ahead(picture.frame(), x, y);
+      prefetch_ahead(picture.frame(), x, y + 1);
+      loop_filter.filter<Widest>(x, y);
+    }
+    loop_filter.filter<u8x16>(width - 1, ++y);
   }
 }
 

@@ -211,6 +211,7 @@ VORLEX_INLINE SliceEnd q264td_dec_slice(Reader& reader, const Slice& slice) {
     core.above = (core.neighbours & kAbove) != 0 ? picture.borders()[core.x] : kNoBorder;
     if ((core.neighbours & kLeft) == 0) core.left = kNoBorder;
 
+    prefetch_ahead(picture.frame(), core.x, core.y);
     q264td_vld_mb(reader, core, slice);
     show_macroblock(core, core.left);
     show_macroblock(core, core.above);
