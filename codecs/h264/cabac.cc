@@ -41,8 +41,12 @@ constexpr int kOverrunBytes = 2;
 
 // What stays in memory.
 struct q264td_cabac {
+  VORLEX_INLINE explicit q264td_cabac(const Slice& slice) : input(slice.payload) {
+    q264td_cabac_state_init(contexts, slice.qp);
+  }
+
   CabacInput input;
-  CabacContext contexts[kCabacContexts] = {};
+  CabacContext contexts[kCabacContexts];
   bool had_qp_delta = false;
   bool has_failed = false;
 };
@@ -50,7 +54,6 @@ struct q264td_cabac {
 class CabacReader {
  public:
   VORLEX_INLINE CabacReader(q264td_cabac& state, const Slice& slice) : engine_(state.input), state_(state) {
-    q264td_cabac_state_init(state.contexts, slice.qp);
     engine_.q264td_cabac_set(static_cast<ptrdiff_t>((slice.header_bits + 7) / 8));
   }
 
@@ -172,12 +175,20 @@ class CabacReader {
   template <BlockKind kKind>
   VORLEX_INLINE Step* read_significance_map(const Step* steps, Step* found) {
     constexpr ptrdiff_t kFinal = kLevelsInBlock[kKind] - 1;
-    constexpr bool kIs8x8 = kKind == kLuma8x8Block;
+    const auto significant = [this](ptrdiff_t i) -> CabacContext& {
+      return state_.contexts[kSignificantContexts[kKind] + (kKind == kLuma8x8Block ? kSignificant8x8[i] : i)];
+    };
+    uint32_t ranges = significant(0).lps_ranges;
 #pragma GCC unroll 1
     for (ptrdiff_t i = 0; i < kFinal; ++i) {
-      if (bin(kSignificantContexts[kKind] + (kIs8x8 ? kSignificant8x8[i] : i)) == 0) continue;
+      CabacContext& last = state_.contexts[kLastContexts[kKind] + (kKind == kLuma8x8Block ? kLast8x8[i] : i)];
+      const int is_significant = engine_.cabac_decode(significant(i), ranges);
+      // The branch is often mispredicted, so what either way needs is loaded before it.
+      ranges = pinned(significant(i + 1).lps_ranges);
+      const uint32_t last_ranges = pinned(last.lps_ranges);
+      if (is_significant == 0) continue;
       *found++ = steps[i];
-      if (bin(kLastContexts[kKind] + (kIs8x8 ? kLast8x8[i] : i)) != 0) return found;
+      if (engine_.cabac_decode(last, last_ranges) != 0) return found;
     }
     *found++ = steps[kFinal];
     return found;
@@ -212,7 +223,7 @@ class CabacReader {
 };
 
 [[gnu::flatten]] void decode(const Slice& slice, SliceEnd& end) {
-  q264td_cabac state = {CabacInput(slice.payload)};
+  q264td_cabac state(slice);
   CabacReader reader(state, slice);
   end = q264td_dec_slice(reader, slice);
 }

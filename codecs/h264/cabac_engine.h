@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "codecs/h264/cabac_tables.h"
 #include "common/bytes.h"
@@ -15,14 +16,46 @@ namespace vorlex::h264 {
 
 using CabacWord = uintptr_t;
 
-// 2 * pStateIdx + valMPS. As an enumeration it cannot alias anything else.
-enum class CabacContext : uint8_t {};
+// Has the value computed here and as written. The compiler would otherwise turn a mask into a branch, or put a load off
+// until after one.
+template <class T>
+VORLEX_INLINE T pinned(T value) {
+  asm volatile("" : "+r"(value));
+  return value;
+}
+
+// A context carries its row of Table 9-44, which takes one load off the path to each bin.
+struct alignas(8) CabacContext {
+  uint32_t lps_ranges;  // A byte for each qCodIRangeIdx.
+  uint32_t state;       // 2 * pStateIdx + valMPS
+};
+
+inline constexpr int kCabacStates = 128;
+
+constexpr CabacContext make_context(int index, int mps) {
+  return {std::bit_cast<uint32_t>(kRangeLps[index]), static_cast<uint32_t>(2 * index + mps)};
+}
+
+// By state: after the more and after the less probable symbol.
+inline constexpr auto kNextContexts = [] {
+  std::array<CabacContext, 2 * kCabacStates> next = {};
+  for (int state = 0; state < kCabacStates; ++state) {
+    const int index = state / 2;
+    const int mps = state % 2;
+    next[2 * state] = make_context(kNextState[index][0], mps);
+    next[2 * state + 1] = make_context(kNextState[index][1], index == 0 ? 1 - mps : mps);
+  }
+  return next;
+}();
 
 VORLEX_INLINE void q264td_cabac_state_init(CabacContext (&contexts)[kCabacContexts], int qp) {
-  for (int i = 0; i < kCabacContexts; ++i) {
-    const auto state =
-        std::clamp<int16_t>((static_cast<int16_t>(kCabacInit[i][0] * qp) >> 4) + kCabacInit[i][1], 1, 126);
-    contexts[i] = static_cast<CabacContext>(state > 63 ? 2 * (state - 64) + 1 : 2 * (63 - state));
+  // The contexts in between are for inter slices and for fields.
+  for (const auto& [first, end] : {std::pair{3, 11}, {60, 276}, {399, 436}}) {
+    for (int i = first; i < end; ++i) {
+      const int state = std::clamp((kCabacInit[i][0] * qp >> 4) + kCabacInit[i][1], 1, 126);
+      const int mps = state >> 6;
+      contexts[i] = make_context((state ^ (mps - 1)) & 63, mps);
+    }
   }
 }
 
@@ -72,16 +105,17 @@ class CabacEngine {
   // The first byte of which the decoder has used no bit.
   VORLEX_INLINE ptrdiff_t next_byte() const { return input_.offset - (waiting_ >> 3); }
 
-  // No branch depends on the bin.
-  VORLEX_INLINE int cabac_decode(CabacContext& context) {
-    const auto state = static_cast<size_t>(context);
-    const auto column = static_cast<int>(range_ >> (kWordBits - 6) & 24);
-    const CabacWord lps_range = std::rotr(kTables.lps_ranges[state], column) & CabacWord{0xFF} << kUnitShift;
+  VORLEX_INLINE int cabac_decode(CabacContext& context) { return cabac_decode(context, context.lps_ranges); }
+
+  // No branch depends on the bin. `lps_ranges` are the context's, which the caller may have fetched ahead.
+  VORLEX_INLINE int cabac_decode(CabacContext& context, uint32_t lps_ranges) {
+    const CabacWord state = context.state;
+    const CabacWord lps_range = CabacWord{lps_ranges >> (range_ >> (kWordBits - 6) & 24) & 0xFF} << kUnitShift;
     const CabacWord mps_range = range_ - lps_range;
     const CabacWord is_mps = mask_if_below(offset_, mps_range);
     range_ = lps_range ^ ((lps_range ^ mps_range) & is_mps);
     offset_ -= mps_range & ~is_mps;
-    context = kTables.next[state][is_mps + 1];
+    context = kNextContexts[2 * state + 1 + is_mps];
     renormalise();
     return static_cast<int>(~(state ^ is_mps) & 1);
   }
@@ -107,31 +141,8 @@ class CabacEngine {
   static constexpr int kUnitShift = kWordBits - kRangeBits;
   static constexpr int kRefillBits = kWordBits - 16;
 
-  struct Tables {
-    CabacWord lps_ranges[128];  // Four bytes, of which a rotation by 0, 8, 16 or 24 brings one into place.
-    CabacContext next[128][2];
-  };
-
-  static constexpr Tables kTables = [] {
-    Tables tables = {};
-    for (int state = 0; state < 128; ++state) {
-      const int index = state / 2;
-      const int mps = state % 2;
-      for (int column = 0; column < 4; ++column) {
-        tables.lps_ranges[state] |= std::rotl(CabacWord{kRangeLps[index][column]} << kUnitShift, 8 * column);
-      }
-      tables.next[state][0] = static_cast<CabacContext>(2 * kNextState[index][0] + mps);
-      tables.next[state][1] = static_cast<CabacContext>(2 * kNextState[index][1] + (index == 0 ? 1 - mps : mps));
-    }
-    return tables;
-  }();
-
-  // All ones or none. The empty statement hides where the mask comes from, or the compiler would make a branch of it.
-  static VORLEX_INLINE CabacWord mask_if_below(CabacWord a, CabacWord b) {
-    CabacWord mask = -static_cast<CabacWord>(a < b);
-    asm("" : "+r"(mask));
-    return mask;
-  }
+  // All ones or none.
+  static VORLEX_INLINE CabacWord mask_if_below(CabacWord a, CabacWord b) { return pinned(-CabacWord{a < b}); }
 
   VORLEX_INLINE void refill() {
     offset_ |= input_.fetch(kRefillBits / 8) >> (kWordBits - kRefillBits) << (kUnitShift - kRefillBits - waiting_);

@@ -78,8 +78,8 @@ inline constexpr uint8_t kNextState[64][2] = {
     {58, 36}, {59, 37}, {60, 37}, {61, 37}, {62, 38}, {62, 38}, {63, 63},
 };
 
-// Table 9-43: ctxIdxInc by scan position in an 8x8 block.
-inline constexpr uint8_t kSignificant8x8[63] = {
+// Table 9-43: ctxIdxInc by scan position in an 8x8 block. The last position has no flags.
+inline constexpr uint8_t kSignificant8x8[64] = {
     0, 1, 2, 3, 4, 5, 5, 4, 4, 3, 3, 4, 4, 4, 5, 5, 4, 4, 4, 4, 3, 3, 6, 7, 7, 7, 8, 9, 10, 9, 8, 7, 7, 6, 11, 12, 13,
     11, 6, 7, 8, 9, 14, 10, 9, 8, 6, 11, 12, 13, 11, 6, 9, 14, 10, 9, 11, 12, 13, 11, 14, 10, 12,
 };

@@ -77,7 +77,8 @@ void store_columns(const Rows& rows, int x, const V* columns) {
 }
 
 template <bool kHas4x4Blocks, class V>
-void filter_luma_columns(const Rows& rows, bool has_left, const Thresholds<V>& outer, const Thresholds<V>& inner, const Thresholds<V>& inner_4x4) {
+void filter_luma_columns(const Rows& rows, bool has_left, const Thresholds<V>& outer, const Thresholds<V>& inner,
+                         const Thresholds<V>& inner_4x4) {
   V columns[20];
   V* line = columns + 4;
   const auto filter_inner_edges = [&] {
@@ -157,14 +158,18 @@ template <class V, int kLow, int kHigh = kLow>
 Thresholds<V> unpack(const Plan* plans, EdgeClass edge) {
   const V packed = gather<V>([&](int part) { return simd::as<uint8_t>(plans[part].thresholds[edge]); });
   constexpr uint64_t kEachByte = 0x0101010101010101;
-  const V first = gather<V>([](int) { return simd::as<uint8_t>(simd::u64x2{4 * kLow * kEachByte, 4 * kHigh * kEachByte}); });
+  const V first = gather<V>([](int) {
+    return simd::as<uint8_t>(simd::u64x2{4 * kLow * kEachByte, 4 * kHigh * kEachByte});
+  });
   return {simd::lookup(packed, first), simd::lookup(packed, first + 1), simd::lookup(packed, first + 2)};
 }
 
 class LoopFilter {
  public:
   LoopFilter(const Picture& picture, const FilterSettings& settings)
-      : frame_(picture.frame()), info_(picture.info()), width_(picture.size().width),
+      : frame_(picture.frame()),
+        info_(picture.info()),
+        width_(picture.size().width),
         within_slices_(settings.deblocking.mode == kDeblockWithinSlices) {
     for (int qp = 0; qp < kQpCount; ++qp) {
       const int index_a = threshold_index(qp, settings.deblocking.alpha_offset);
@@ -223,7 +228,8 @@ class LoopFilter {
     if (info->type == kMissing) return {};
     const int qp = info->qp;
     const auto outer = [&](bool is_there, Neighbour side, int distance) {
-      const bool is_filtered = within_slices_ ? (info->neighbours & side) != 0 : is_there && info[-distance].type != kMissing;
+      const bool is_filtered =
+          within_slices_ ? (info->neighbours & side) != 0 : is_there && info[-distance].type != kMissing;
       return is_filtered ? thresholds_between(qp, info[-distance].qp) : simd::u32x4{};
     };
     return {thresholds_between(qp, qp, thresholds_[qp] * (info->type != kIntra8x8)), outer(has_left, kLeft, 1),
