@@ -1,0 +1,209 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/codecs/h264/stream_writer.h"
+#include "tests/support/cases.h"
+#include "tests/support/heap.h"
+#include "vorlex/h264.h"
+
+namespace vorlex::test::h264 {
+namespace {
+
+using testing::ElementsAre;
+
+const Stream kSets = Sps{}.write() + Pps{}.write();
+const Stream kWhole = Slice{.levels = {10, 20, 30, 40}}.write();
+const Stream kUpper = Slice{.levels = {10, 20}}.write();
+const Stream kLower = Slice{.first_mb = 2, .levels = {30, 40}}.write();
+
+// A picture of 2x2 macroblocks.
+class H264Test : public testing::Test {
+ protected:
+  int32_t decode(const Stream& stream) { return decoder.decode(stream, picture); }
+
+  std::vector<int> levels() const {
+    return {*picture.at(0, 8, 8), *picture.at(0, 24, 8), *picture.at(0, 8, 24), *picture.at(0, 24, 24)};
+  }
+
+  Decoder decoder{VORLEXD_CODEC_H264, VORLEXD_SF_START_CODE};
+  Picture picture{QIMGP_CS_YUV420, 32, 32};
+};
+
+TEST_F(H264Test, RefusesAndStaysUsable) {
+  const auto with_sps = [](const Sps& sps) { return sps.write() + Pps{}.write() + kWhole; };
+  const auto with_data = [](const char* bits) { return kSets + Slice{.more = bits}.write(); };
+  const std::pair<const char*, Stream> cases[] = {
+      {"no start code", Stream(9, 7)},
+      {"extended profile", with_sps({.profile = 88})},
+      {"monochrome", with_sps({.chroma_format = 0})},
+      {"4:2:2", with_sps({.chroma_format = 2})},
+      {"ten bits", with_sps({.extra_depth = 2})},
+      {"transform bypass", with_sps({.bypass = true})},
+      {"interlaced", with_sps({.interlaced = true})},
+      {"too wide", with_sps({.width = 1025})},
+      {"wide beyond 16 bits", with_sps({.width = 65538})},
+      {"too large", with_sps({.width = 1024, .height = 137})},
+      {"cropped to nothing", with_sps({.crop_left = 16})},
+      {"cropped beyond 32 bits", with_sps({.crop_bottom = 0x80000000})},
+      {"33 HRD entries", with_sps({.hrd_entries = 33})},
+      {"QP 52", Sps{}.write() + Pps{.qp = 52}.write() + kWhole},
+      {"unknown SPS", Sps{}.write() + Pps{.sps_id = 1}.write() + kWhole},
+      {"unknown PPS", kSets + Slice{.levels = {1, 2, 3, 4}, .pps_id = 1}.write()},
+      {"P slice", kSets + Slice{.levels = {1, 2, 3, 4}, .type = 5}.write()},
+      {"IDR that is no reference", kSets + Slice{.levels = {1, 2, 3, 4}, .header = 0x05}.write()},
+      {"data partition", kSets + unit(0x62, {}) + kWhole},
+      {"SEI as a reference", kSets + unit(0x66, {}) + kWhole},
+      {"redundant slice", Sps{}.write() + Pps{.redundant_count = true}.write() +
+                              Slice{.levels = {1, 2, 3, 4}, .redundant_count = 1}.write()},
+      {"first macroblock outside", kSets + Slice{.first_mb = 4, .levels = {1}}.write()},
+      {"data after the last macroblock", kSets + Slice{.levels = {1, 2, 3, 4}, .more = "01"}.write()},
+      {"mb_type 26", with_data("000011011")},
+      {"vertical prediction in the top row", with_data("010 1 1 1")},
+      {"mb_qp_delta 26", with_data("00100 1 00000110100 1")},
+      {"overlong level", with_data("00100 1 1 000101 000000000000000000001 000000000000000001 1")},
+  };
+  for (const auto& [name, stream] : cases) {
+    decoder = Decoder(VORLEXD_CODEC_H264, VORLEXD_SF_START_CODE);
+    EXPECT_EQ(decode(stream), VORLEX_ERR_DECODE) << name;
+    EXPECT_EQ(decode(kSets + kWhole), VORLEX_OK) << name;
+  }
+  EXPECT_EQ(decode(with_data("00100 1 00000110010 1")), VORLEX_ERR_NEED_DATA) << "mb_qp_delta 25 is sound";
+  EXPECT_EQ(Decoder(VORLEXD_CODEC_H264, VORLEXD_SF_SIZED).create_result, VORLEX_ERR_INVALID);
+}
+
+TEST_F(H264Test, ContinuesAPictureInTheNextCall) {
+  const Stream ignored = unit(0x09, BitWriter().put("000")) + unit(0x0C, BitWriter().put(8, 255)) + unit(0x6E, {});
+  EXPECT_EQ(decode(ignored + kSets + kUpper), VORLEX_ERR_NEED_DATA);
+  EXPECT_TRUE(picture.is_untouched());
+  EXPECT_EQ(decode(kLower + unit(0x62, {})), VORLEX_OK);
+  EXPECT_THAT(levels(), ElementsAre(10, 20, 30, 40));
+}
+
+TEST_F(H264Test, CompletesOnTheCountOfMacroblocks) {
+  const Stream chessboard = Sps{}.write() + Pps{.dispersed = true}.write();
+  const Stream first_group = Slice{.levels = {1, 4}}.write();
+  const Stream next_picture = Slice{.levels = {50, 60}, .idr_pic_id = 1}.write();
+  const std::tuple<const char*, Stream, std::vector<int>> cases[] = {
+      {"slices out of order", kSets + kLower + kUpper, {10, 20, 30, 40}},
+      {"slice groups", chessboard + first_group + Slice{.first_mb = 1, .levels = {2, 3}}.write(), {1, 2, 3, 4}},
+      {"a group is missing", chessboard + first_group, {1, 128, 128, 4}},
+      {"the input ends", kSets + kLower, {128, 128, 30, 40}},
+      {"another picture begins", kSets + kLower + next_picture, {128, 128, 30, 40}},
+      {"another sequence begins", kSets + kLower + kSets + kUpper, {128, 128, 30, 40}},
+      {"an inter slice follows", kSets + kLower + Slice{.type = 5}.write(), {128, 128, 30, 40}},
+      {"an unfinished picture is dropped", kSets + next_picture + kLower + kUpper, {10, 20, 30, 40}},
+      {"samples that need escaping", kSets + Slice{.levels = {0, 1, 0, 3}}.write(), {0, 1, 0, 3}},
+  };
+  for (const auto& [name, stream, expected] : cases) {
+    EXPECT_EQ(decode(stream), VORLEX_OK) << name;
+    EXPECT_EQ(levels(), expected) << name;
+  }
+}
+
+TEST_F(H264Test, KeepsParameterSetsAndCropsByTheOneInUse) {
+  const Stream cropped = Sps{.crop_left = 8, .crop_bottom = 8, .hrd_entries = 32}.write();
+  const Stream damaged_replacement = Sps{.profile = 88}.write();
+  const Stream unused = Sps{.id = 1, .interlaced = true, .crop_left = 500}.write();
+  ASSERT_EQ(decode(cropped + damaged_replacement + unused + Pps{}.write() + kWhole), VORLEX_OK);
+  EXPECT_THAT(levels(), ElementsAre(20, 20, 20, 20));
+  EXPECT_EQ(decoder.info.width, 32);
+  EXPECT_EQ(decoder.info.height, 32);
+
+  ASSERT_EQ(decoder.decode(Sps{.profile = 66, .width = 4, .height = 1}.write() + kWhole, nullptr), VORLEX_OK);
+  EXPECT_EQ(decoder.info.width, 64);
+  EXPECT_EQ(decoder.info.height, 16);
+}
+
+TEST_F(H264Test, KeepsOneViewOfAStereoPair) {
+  const auto message = [](int payload_type, const char* arrangement) {
+    BitWriter bits;
+    bits.put(8, 5).put(8, 2).put(16, 0x2D2D);  // Another message first.
+    if (payload_type > 255) bits.put(8, 255);
+    return unit(0x06, bits.put(8, payload_type % 255).put(8, 2).put(arrangement).put(7, 0));
+  };
+  const std::tuple<Stream, std::vector<int>, uint32_t> steps[] = {
+      {message(300, "1 0 0000011"), {10, 20, 30, 40}, VORLEXD_FIT_KEEP_RATIO},
+      {message(45, "1 0 0000011"), {10, 10, 30, 30}, VORLEXD_FIT_CROP},
+      {{}, {10, 10, 30, 30}, VORLEXD_FIT_CROP},
+      {message(45, "1 0 0000100"), {10, 20, 10, 20}, VORLEXD_FIT_CROP},
+      {message(45, "1 1 0000100"), {10, 20, 30, 40}, VORLEXD_FIT_KEEP_RATIO},
+  };
+  for (const auto& [sei, expected, flags] : steps) {
+    decoder.opts.flags = VORLEXD_FIT_KEEP_RATIO;
+    ASSERT_EQ(decode(kSets + sei + kWhole), VORLEX_OK);
+    EXPECT_EQ(levels(), expected);
+    EXPECT_EQ(*picture.at(2, 12, 12), expected[3]);
+    EXPECT_EQ(decoder.opts.flags, flags);
+  }
+}
+
+TEST_F(H264Test, DeblocksAsTheLastSliceAsks) {
+  // The last sample before the edge inside the upper slice, and before the edge between the slices.
+  const auto filtered = [this](uint32_t first, uint32_t last, int plane = 0, int cr_offset = 0) {
+    EXPECT_EQ(decode(Sps{}.write() + Pps{.cr_offset = cr_offset}.write() +
+                     Slice{.levels = {100, 108}, .deblocking = first}.write() +
+                     Slice{.first_mb = 2, .levels = {108, 108}, .deblocking = last}.write()),
+              VORLEX_OK);
+    const int edge = plane == 0 ? 15 : 7;
+    return std::pair<int, int>(*picture.at(plane, edge, 0), *picture.at(plane, 0, edge));
+  };
+  EXPECT_EQ(filtered(1, 0), std::pair(102, 102));
+  EXPECT_EQ(filtered(0, 1), std::pair(100, 100));
+  EXPECT_EQ(filtered(0, 2), std::pair(102, 100));
+  EXPECT_EQ(filtered(0, 0, 1, -12), std::pair(102, 102));
+  EXPECT_EQ(filtered(0, 0, 2, -12), std::pair(100, 100));
+}
+
+TEST_F(H264Test, ScalesCrWithItsOwnOffset) {
+  const std::string chroma_dc_of_one = "0001000 1 1 1  1 0 1  1 0 1";
+  const Stream slice = Slice{.more = chroma_dc_of_one}.write();
+  ASSERT_EQ(decode(Sps{.width = 1, .height = 1}.write() + Pps{.qp = 28, .cr_offset = -6}.write() + slice), VORLEX_OK);
+  EXPECT_EQ(*picture.at(1, 4, 4), 130);
+  EXPECT_EQ(*picture.at(2, 4, 4), 129);
+}
+
+TEST_F(H264Test, TurnsLengthsIntoStartCodes) {
+  Stream input;
+  for (const Stream& nal : {Sps{}.write(), Pps{}.write(), kWhole})
+    input = input + length_prefixed({nal.begin() + 4, nal.end()});
+  const Stream after = length_prefixed({0x62, 1});
+  input = input + after;
+
+  void* context = q264td_create(VORLEXD_SF_LENGTH, nullptr, nullptr, nullptr);
+  const vorlexd_bs in = {input.data(), 0, static_cast<int32_t>(input.size())};
+  EXPECT_EQ(q264td_decode(context, &in, nullptr, nullptr, nullptr), VORLEX_ERR_INVALID);
+  EXPECT_EQ(q264td_decode(context, &in, &decoder.opts, picture.img(), nullptr), VORLEX_OK);
+  q264td_delete(context);
+  EXPECT_EQ(input, kSets + kWhole + after);
+
+  decoder = Decoder(VORLEXD_CODEC_H264, VORLEXD_SF_FRAMED);
+  EXPECT_EQ(decode({0, 0, 0, 0, 0x65}), VORLEX_ERR_FORMAT);
+  EXPECT_EQ(decode({0, 0, 0, 2, 0x65}), VORLEX_ERR_FORMAT);
+  EXPECT_EQ(decode({0, 0, 0, 1}), VORLEX_ERR_NEED_DATA);
+}
+
+TEST_F(H264Test, DoesNotTakeACutSliceForAPicture) {
+  for (const char* name : {"h264-cabac-cropped", "h264-cabac-pcm", "h264-cavlc-matrices"}) {
+    const Stream stream = fixture(name).stream();
+    for (size_t size = 1; size + 8 < stream.size(); size += 1 + size / 16) {
+      EXPECT_NE(decode({stream.begin(), stream.begin() + size}), VORLEX_OK) << name << " cut to " << size;
+    }
+  }
+}
+
+TEST_F(H264Test, RecoversFromEachFailedAllocation) {
+  const Stream stream = Sps{}.write() + Pps{.dispersed = true}.write() + Slice{.levels = {0, 4}}.write();
+  for (int nth = 1;; ++nth) {
+    HeapWatch heap;
+    Decoder fresh(VORLEXD_CODEC_H264, VORLEXD_SF_START_CODE);
+    heap.fail_allocation(nth);
+    const int32_t result = fresh.decode(stream, nullptr);
+    if (!heap.has_failed()) break;
+    EXPECT_EQ(result, VORLEX_ERR_DECODE) << nth;
+    EXPECT_EQ(fresh.decode(stream, picture), VORLEX_OK) << nth;
+    EXPECT_THAT(levels(), ElementsAre(0, 128, 128, 4));
+  }
+}
+
+}  // namespace
+}  // namespace vorlex::test::h264

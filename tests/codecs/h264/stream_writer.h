@@ -1,0 +1,111 @@
+// Writes small CAVLC streams of flat macroblocks.
+#pragma once
+
+#include <bit>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/bit_writer.h"
+#include "tests/support/decoder.h"
+
+namespace vorlex::test::h264 {
+
+inline void put_ue(BitWriter& bits, uint32_t value) {
+  const int length = std::bit_width(value + 1);
+  bits.put(length - 1, 0).put(length, value + 1);
+}
+
+inline void put_ue(BitWriter& bits, std::initializer_list<uint32_t> values) {
+  for (const uint32_t value : values) put_ue(bits, value);
+}
+
+inline void put_se(BitWriter& bits, int value) { put_ue(bits, value > 0 ? 2 * value - 1 : -2 * value); }
+
+// With a start code, the trailing bits and emulation prevention.
+inline Stream unit(uint8_t header, BitWriter payload) {
+  Stream out = {0, 0, 0, 1, header};
+  for (const uint8_t byte : payload.put("1").bytes()) {
+    if (byte <= 3 && out.end()[-1] == 0 && out.end()[-2] == 0) out.push_back(3);
+    out.push_back(byte);
+  }
+  return out;
+}
+
+struct Sps {
+  uint32_t id = 0;
+  uint32_t profile = 100;
+  uint32_t chroma_format = 1;
+  uint32_t extra_depth = 0;
+  bool bypass = false;
+  uint32_t width = 2;
+  uint32_t height = 2;
+  bool interlaced = false;
+  uint32_t crop_left = 0;
+  uint32_t crop_bottom = 0;
+  uint32_t hrd_entries = 0;
+
+  Stream write() const {
+    BitWriter bits;
+    put_ue(bits.put(8, profile).put(16, 30), id);
+    if (profile >= 100) {
+      put_ue(bits, {chroma_format, extra_depth, extra_depth});
+      bits.put(1, bypass).put("0");
+    }
+    put_ue(bits, {0, 2, 1});
+    put_ue(bits.put("0"), {width - 1, height - 1});
+    put_ue(bits.put(interlaced ? "00" : "1").put("1 1"), {crop_left, 0, 0, crop_bottom});
+    if (hrd_entries == 0) return unit(0x67, bits.put("0"));
+    put_ue(bits.put("1 00000 1"), hrd_entries - 1);
+    bits.put(8, 0);
+    for (uint32_t i = 0; i < hrd_entries; ++i) put_ue(bits, {0xFFFFFFF0, 70000, 0});
+    return unit(0x67, bits.put(20, 0).put("0 0 0 0"));
+  }
+};
+
+struct Pps {
+  uint32_t sps_id = 0;
+  bool dispersed = false;  // Two slice groups, like a chessboard.
+  int qp = 26;
+  int cr_offset = 0;
+  bool redundant_count = false;
+
+  Stream write() const {
+    BitWriter bits;
+    put_ue(bits, {0, sps_id});
+    bits.put("0 0").put(dispersed ? "010 010" : "1").put("1 1 0 00");
+    put_se(bits, qp - 26);
+    bits.put("1 1 1 0").put(1, redundant_count).put("0 0");
+    put_se(bits, cr_offset);
+    return unit(0x68, bits);
+  }
+};
+
+struct Slice {
+  uint32_t first_mb = 0;
+  std::vector<uint8_t> levels = {};  // An I_PCM macroblock of each.
+  std::string more = {};             // Bits that follow them.
+  uint8_t header = 0x65;
+  uint32_t type = 7;
+  uint32_t pps_id = 0;
+  uint32_t idr_pic_id = 0;
+  std::optional<uint32_t> redundant_count = {};
+  uint32_t deblocking = 1;
+
+  Stream write() const {
+    BitWriter bits;
+    put_ue(bits, {first_mb, type, pps_id});
+    put_ue(bits.put(4, 0), idr_pic_id);
+    if (redundant_count) put_ue(bits, *redundant_count);
+    put_ue(bits.put("0 0 1"), deblocking);
+    if (deblocking != 1) bits.put("1 1");
+    for (const uint8_t level : levels) {
+      put_ue(bits, 25);
+      bits.align();
+      for (int i = 0; i < 384; ++i) bits.put(8, level);
+    }
+    return unit(header, bits.put(more));
+  }
+};
+
+}  // namespace vorlex::test::h264
