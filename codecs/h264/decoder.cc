@@ -84,15 +84,16 @@ struct SliceStart {
 };
 
 bool read_slice_start(const ParameterSets& sets, HeaderReader& reader, NalHeader nal, SliceStart& start) {
-  auto& [header, sps, pps, size, crop] = start;
+  q264td_slice_hdr& header = start.header;
   if (!q264td_vld_head_slice_beg(reader, header)) return false;
-  pps = sets.q264td_pps_get(header.pps_id);
-  sps = pps != nullptr ? sets.q264td_sps_get(pps->sps_id) : nullptr;
+  const q264td_pps* pps = start.pps = sets.q264td_pps_get(header.pps_id);
+  if (pps == nullptr) return false;
+  const q264td_sps* sps = start.sps = sets.q264td_sps_get(pps->sps_id);
   if (sps == nullptr || !sps->is_supported) return false;
-  size = size_of(*sps);
-  crop = init_crop_frame(*sps, size);
-  const int macroblocks = size.width * size.height;
-  return !crop.size.empty() && header.first_mb < static_cast<uint32_t>(macroblocks) &&
+  start.size = size_of(*sps);
+  start.crop = init_crop_frame(*sps, start.size);
+  const int macroblocks = start.size.width * start.size.height;
+  return !start.crop.size.empty() && header.first_mb < static_cast<uint32_t>(macroblocks) &&
          q264td_vld_head_slice_mid(reader, *sps, *pps, nal, header) &&
          q264td_vld_head_slice_end(reader, *pps, macroblocks, header);
 }

@@ -151,6 +151,7 @@ struct Plan {
   simd::u32x4 thresholds[kEdgeClasses];
 };
 
+// The lanes of a plan.
 constexpr int kY = 0, kCb = 1, kCr = 2, kYOf4x4Blocks = 3;
 
 // The thresholds of lane kLow for the first eight lines, and of lane kHigh for the others.

@@ -10,7 +10,7 @@ namespace vorlex::h264 {
 inline namespace VORLEX_SIMD_WIDTH {
 namespace {
 
-using simd::as, simd::load, simd::lookup, simd::u32x4;
+using simd::as, simd::lookup, simd::u32x4;
 
 constexpr int kStride = q264td_core::kStride;
 

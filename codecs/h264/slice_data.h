@@ -35,7 +35,7 @@ VORLEX_INLINE void set_both(T* left, T* above, int size, int value) {
   std::memset(above, value, size);
 }
 
-// vld_ipm4x4 and vld_ipm8x8: the modes of blocks that are kSpan 4x4 blocks wide (8.3.1.1, 8.3.2.1).
+// The modes of blocks that are kSpan 4x4 blocks wide (8.3.1.1, 8.3.2.1).
 template <int kSpan, class Reader>
 VORLEX_INLINE void read_block_modes(Reader& reader, q264td_core& core) {
 #pragma GCC unroll 4
