@@ -1,5 +1,7 @@
 #include "codecs/realvideo/decoder.h"
 
+#include <memory>
+
 #include "codecs/mpeg4part2/units.h"
 #include "frontend/output/fit.h"
 
@@ -8,7 +10,6 @@ static_assert(sizeof(qrvxxtd_stat) == 28);
 namespace vorlex::realvideo {
 namespace {
 
-constexpr int32_t kRefused = -1;
 constexpr int kReferencesOfB = 2;
 
 // A record's length counts its own four bytes.
@@ -25,40 +26,67 @@ int32_t take_record(Bytes& input, Bytes& record) {
 
 void Context::end_frm(qrvxxtd_stat& status) {
   with_picture([&](const auto& picture) {
-    if (picture.type() != PictureType::kIntra || !picture.is_complete()) return;
+    status.consumed = mpeg4part2::consumed_bytes(picture.reader());
+    if (!picture.is_complete()) return;
     status.done = 1;
     status.width = picture.size().width;
     status.height = picture.size().height;
-    status.picture_number = static_cast<int32_t>(pictures_);
+    status.picture_number = static_cast<int32_t>(pictures_++);
     status.picture_type = static_cast<int32_t>(picture.type());
   });
-  ++pictures_;
+}
+
+// Of a B picture that may be passed over it reads only the header.
+template <class Picture>
+int32_t Context::start_picture(Picture& picture, const FrameRecord& record) {
+  end_steps();
+  if (!picture.vld_ph(record)) return kRefused;
+  if (picture.type() == PictureType::kB) return references_ < kReferencesOfB ? VORLEX_ERR_DECODE : VORLEX_OK;
+  references_ = std::min(references_ + 1, kReferencesOfB);
+  if (picture.type() == PictureType::kP || !mpeg4part2::can_hold(picture.size())) return VORLEX_ERR_DECODE;
+  if (!picture.init_frm_memory(macroblocks_of(picture.size()))) return VORLEX_ERR_NOMEM;
+  picture.prepare_new_frm();
+  return VORLEX_OK;
 }
 
 template <class Picture>
 int32_t Context::decode_into(Picture& picture, const FrameRecord& record, qrvxxtd_stat& status) {
-  if (!picture.vld_ph(record)) return kRefused;
+  const Size old_size = picture.frame().size();
+  if (const int32_t result = start_picture(picture, record); result != VORLEX_OK) return result;
   if (picture.type() == PictureType::kB) {
-    if (references_ < kReferencesOfB) return VORLEX_ERR_DECODE;
     status.consumed = static_cast<int32_t>(record.picture().size());
-    end_frm(status);
+    ++pictures_;
     return VORLEX_OK;
   }
-  references_ = std::min(references_ + 1, kReferencesOfB);
-  if (picture.type() == PictureType::kP || !mpeg4part2::can_hold(picture.size())) return VORLEX_ERR_DECODE;
-
-  const Size macroblocks = macroblocks_of(picture.size());
-  const bool is_resized = macroblocks != picture.frame().macroblocks();
-  if (!picture.init_frm_memory(macroblocks)) return VORLEX_ERR_NOMEM;
   if (!picture.decode(record)) return VORLEX_ERR_DECODE;
-  status.consumed = mpeg4part2::consumed_bytes(picture.reader());
-  if (picture.is_complete()) end_frm(status);
+  end_frm(status);
   // Versions 1 and 2 tell of new frame memory only while their picture is unfinished.
-  return is_resized && !(is_h263_based() && picture.is_complete()) ? QRVXXTD_RESIZED : 0;
+  return picture.frame().size() != old_size && !(is_h263_based() && picture.is_complete()) ? QRVXXTD_RESIZED : 0;
+}
+
+int32_t Context::start_steps(Bytes data) {
+  if (!can_decode()) return VORLEX_ERR_DECODE;
+  return with_picture([&](auto& picture) -> int32_t {
+    const FrameRecord record(data);
+    if (const int32_t result = start_picture(picture, record); result != VORLEX_OK) return result;
+    if (picture.type() != PictureType::kIntra) return VORLEX_ERR_DECODE;
+    const Size macroblocks = picture.frame().macroblocks();
+    picture.frame().fill_grey(0, macroblocks.width * macroblocks.height);
+    steps_ = record;
+    return VORLEX_OK;
+  });
+}
+
+void Context::release_pictures() {
+  end_steps();
+  with_picture([this](auto& picture) {
+    std::destroy_at(&picture);
+    std::construct_at(&picture, format_);
+  });
 }
 
 int32_t Context::decode_picture(const FrameRecord& record, const qimgp_img* dst, qrvxxtd_stat& status) {
-  if (format_.version == Version::kNone) return VORLEX_ERR_DECODE;
+  if (!can_decode()) return VORLEX_ERR_DECODE;
   if (record.picture().empty() || dst == nullptr) return is_h263_based() ? kRefused : VORLEX_ERR_INVALID;
   status = {};
   return with_picture([&](auto& picture) { return decode_into(picture, record, status); });
@@ -69,6 +97,7 @@ int32_t Context::decode_record(Bytes record, const qimgp_img* dst, qrvxxtd_stat&
   if (!std::exchange(has_format_, true)) {
     const int32_t size = get_format(record, format_);
     if (size < 0) return kRefused;
+    is_installed_ = true;
     status.consumed = size;
     return VORLEX_OK;
   }

@@ -2,6 +2,7 @@
 #ifndef VORLEX_REALVIDEO_H
 #define VORLEX_REALVIDEO_H
 
+#include "vorlex/qcmn.h"
 #include "vorlex/vorlexd.h"
 
 /* Stream format: VORLEXD_SF_FRAMED. The first record of a handle is the format record, which selects the version; each
@@ -29,5 +30,123 @@ enum { QRVXXTD_RESIZED = 101 };
 /* Takes one record, and decodes its picture into the context's frame; `dst` must be given, but is not drawn in. Returns
  * 0, QRVXXTD_RESIZED, -1 for a refused format record or picture header, or a result code. */
 VORLEX_API int32_t qrvxxtd_bs(void* context, const uint8_t* record, int32_t size, qimgp_img* dst, qrvxxtd_stat* status);
+
+/* The same for a compressed picture of one slice, without a record around it: of version 3 or 4, and of version 1 or 2.
+ * A context of another version gives VORLEX_ERR_INVALID. */
+VORLEX_API int32_t qrvxxtd_dec(void* context, const uint8_t* picture, int32_t size, qimgp_img* dst,
+                               qrvxxtd_stat* status);
+VORLEX_API int32_t qrvd_dec(void* context, const uint8_t* picture, int32_t size, qimgp_img* dst, qrvxxtd_stat* status);
+
+/* The life of a context. All return 0, or VORLEX_ERR_INVALID for a foreign one; `err` receives the same.
+ * After _platform_deinit pictures are refused, until the format record or _platform_init switches decoding on.
+ * _flush releases the frame memory, which the next picture allocates anew; so _ready has only the context to check. */
+VORLEX_API int32_t qrvxxtd_platform_init(void* context, int32_t* err);
+VORLEX_API int32_t qrvxxtd_platform_deinit(void* context);
+VORLEX_API int32_t qrvxxtd_ready(void* context, int32_t* err);
+VORLEX_API int32_t qrvxxtd_flush(void* context);
+
+/* A picture of one slice, step by step, on a context that has had its format record. */
+
+typedef struct qrvxxtd_core {
+  qimgp_img frame; /* the context's frame memory, valid until the next picture; every step fills it in */
+  int32_t index;   /* the next macroblock; likewise */
+
+  /* For qrvxxtd_mb_recon and qrvxxtd_mb_recon_b. Sixteen 4x4 blocks of luma, four of U and four of V. */
+  uint32_t pattern; /* bit i is set when block i has a residual */
+  int16_t residual[24][16];
+  uint8_t luma[16 * 16]; /* the prediction */
+  uint8_t chroma[2][8 * 8];
+} qrvxxtd_core;
+
+/* Reads the header of an intra picture of any version, makes the frame grey and borrows `picture` until the steps end.
+ * Returns as qrvxxtd_bs does, but 0 for every success. */
+VORLEX_API int32_t qrv_prepare_new_frm(void* context, const uint8_t* picture, int32_t size, qrvxxtd_core* core);
+
+/* The steps return 0, or -1 for damage, for a context of the wrong version and where no picture was started. */
+
+/* Versions 1 and 2: decode one macroblock into the frame, or all that the data holds. */
+VORLEX_API int32_t vld_mb_ip(void* context, qrvxxtd_core* core);
+VORLEX_API int32_t qrvd_dec_frm(void* context, qrvxxtd_core* core);
+
+/* Versions 3 and 4: decodes all macroblocks, without deblocking. */
+VORLEX_API int32_t qrvxxtd_dec_frm(void* context, qrvxxtd_core* core);
+
+/* Versions 3 and 4: the macroblock at `core->index` becomes the prediction plus the residual; or the residual is added
+ * to what the frame holds there. They change nothing in `core`. */
+VORLEX_API int32_t qrvxxtd_mb_recon(void* context, const qrvxxtd_core* core);
+VORLEX_API int32_t qrvxxtd_mb_recon_b(void* context, const qrvxxtd_core* core);
+
+/* Conceals the undecoded macroblocks, and the 99 before them, with the row of samples above. The top row turns grey. */
+VORLEX_API int32_t qrvxxtd_ec_frm(void* context);
+
+/* End the steps. The first reports the picture, which is done if every macroblock was decoded; the second drops it. */
+VORLEX_API int32_t qrvxxtd_end_frm(void* context, qimgp_img* dst, qrvxxtd_stat* status);
+VORLEX_API int32_t qrvxxtd_end_prv_frm(void* context);
+
+/* The kernels of versions 3 and 4 check nothing. Blocks and patterns are those of qrvxxtd_core. */
+
+/* Dequantises the coded blocks in place. With `luma_dc`, that block is dequantised by the two quantiser indexes and
+ * transformed, and gives every luma block its DC. Returns the pattern of the uncoded blocks that so got one. */
+VORLEX_API uint32_t qrvxxt_dq(int16_t blocks[24][16], int16_t* luma_dc, uint32_t pattern, int32_t qp,
+                              int32_t first_dc_index, int32_t second_dc_index);
+
+/* Adds a 4x4 residual to a plane, saturating to 0..255. */
+VORLEX_API void qrvxxt_b_blk_recon(const int16_t* residual, int32_t stride, uint8_t* dst);
+
+/* The code readers of versions 1 and 2 return -1 for bits that are no code. They take the reader's data as it lies in
+ * memory, whatever its refill. */
+
+/* MCBPC: the macroblock type (3 or 4) in the low bits and the chroma pattern from bit 4 on, or 255 for stuffing. */
+VORLEX_API int32_t vld_mcbpc_i(qcmn_bsr* reader);
+/* CBPY, as for an inter macroblock. */
+VORLEX_API int32_t vld_cbpy(qcmn_bsr* reader);
+
+/* Append the levels and scan positions of a block to the `count` that it has already, and return the new count. */
+VORLEX_API int32_t vld_coef(qcmn_bsr* reader, int32_t count, int16_t* levels, uint8_t* positions, int32_t annex_t);
+VORLEX_API int32_t vld_coef_aic(qcmn_bsr* reader, int32_t count, int16_t* levels, uint8_t* positions, int32_t annex_t);
+VORLEX_API int32_t vld_coef_sorenson(qcmn_bsr* reader, int32_t count, int16_t* levels, uint8_t* positions);
+
+/* Reads a DC difference of version 1 from the next 16 bits, and returns its length. */
+VORLEX_API int32_t extend_huff_table(int32_t chroma, uint32_t bits, int32_t* difference);
+
+/* The width of the size index, for a list of 0 to 8 sizes. */
+VORLEX_API int32_t set_rpr_size(int32_t sizes);
+
+/* The kernels and tables of versions 1 and 2. Those without a comment are their namesakes in h263.h. */
+
+/* Unless `intra` is set, the first transforms only the blocks of `pattern` (the first in bit 5), and the second knows
+ * no INTRADC. `scan_index` is one of qrv20_tbl_iscan. */
+VORLEX_API void qrv_idct_mb(int16_t* buffer, int32_t intra, int32_t pattern, const uint8_t* dc_only);
+VORLEX_API void zigzag_dq(const int16_t* levels, const uint8_t* positions, const uint8_t* counts, int16_t* buffer,
+                          int32_t quant, int32_t intra, int32_t scan_index, int32_t annex_t);
+
+/* Copy an 8x8 prediction, whose rows are 16 bytes apart, into a plane: as it is, or with a block added. */
+VORLEX_API void qrv_recon_mb_cpy8x8_pred(const uint8_t* prediction, int32_t stride, uint8_t* dst);
+VORLEX_API void qrv_recon_mb_add8x8(const int16_t* block, const uint8_t* prediction, int32_t stride, uint8_t* dst);
+
+VORLEX_API void qrv_idct_blk_in_mb(int16_t* block);
+VORLEX_API void qrv_idct_mset_blk_in_mb(int16_t* block, int32_t value);
+VORLEX_API void qrv_recon_mb_cpy16x16_coef(const int16_t* buffer, int32_t stride, uint8_t* dst);
+VORLEX_API void qrv_recon_mb_cpy8x8_coef(const int16_t* block, int32_t stride, uint8_t* dst);
+VORLEX_API void qrv_filt_hor(uint8_t* corner, int32_t quants, int32_t stride, int32_t luma);
+VORLEX_API void qrv_filt_ver(uint8_t* corner, int32_t quants, int32_t stride, int32_t luma);
+VORLEX_API void zigzag_dq_aic(const int16_t* levels, const uint8_t* positions, const uint8_t* counts, int16_t* buffer,
+                              int32_t quant, int32_t intra_mode, int32_t annex_t);
+VORLEX_API void aic(int16_t* buffer, int16_t* above, int16_t* left, int32_t intra_mode, int32_t neighbours);
+VORLEX_API void aic_pred(int16_t* block, int16_t* above, int16_t* left, int32_t intra_mode, int32_t neighbours);
+VORLEX_API void aic_default(int16_t* above, int16_t* left);
+VORLEX_API void aic_clear(int16_t* row, int16_t* left, int32_t columns);
+
+VORLEX_API const int16_t qrv_tbl_sfmt_w[8];
+VORLEX_API const int16_t qrv_tbl_sfmt_h[8];
+VORLEX_API const int16_t qrv_tbl_blk_off_pel[6];
+VORLEX_API const uint8_t qrv_tbl_scan_zig[64];
+VORLEX_API const uint8_t qrv_tbl_scan_hor[64];
+VORLEX_API const uint8_t qrv_tbl_scan_ver[64];
+VORLEX_API const uint8_t* const qrv20_tbl_iscan[4];
+VORLEX_API const int8_t qrv_tbl_dquant[4];
+VORLEX_API const int8_t qrv_tbl_mq_dquant[2][32];
+VORLEX_API const uint8_t qrv_tbl_mq_qp_chroma[32];
+VORLEX_API const uint8_t qrv_tbl_df_st[32];
 
 #endif

@@ -5,6 +5,7 @@
 #include "codecs/mpeg4part2/macroblock_buffer.h"
 #include "codecs/mpeg4part2/scan_tables.h"
 #include "vorlex/h263.h"
+#include "vorlex/realvideo.h"
 
 using namespace vorlex::h263;
 using namespace vorlex::mpeg4part2;
@@ -43,3 +44,16 @@ Q263T_TABLE(q263t_tbl_df_st, kFilterStrength[i]);
 
 const uint8_t* const q263td_tbl_iscan[4] = {q263t_tbl_scan_zig, q263t_tbl_scan_zig, q263t_tbl_scan_hor,
                                             q263t_tbl_scan_ver};
+
+// RealVideo 1 and 2 have the same tables.
+VORLEX_ALIAS(qrv_tbl_sfmt_w, q263t_tbl_sfmt_w);
+VORLEX_ALIAS(qrv_tbl_sfmt_h, q263t_tbl_sfmt_h);
+VORLEX_ALIAS(qrv_tbl_blk_off_pel, q263t_tbl_blk_off_pel);
+VORLEX_ALIAS(qrv_tbl_scan_zig, q263t_tbl_scan_zig);
+VORLEX_ALIAS(qrv_tbl_scan_hor, q263t_tbl_scan_hor);
+VORLEX_ALIAS(qrv_tbl_scan_ver, q263t_tbl_scan_ver);
+VORLEX_ALIAS(qrv_tbl_dquant, q263t_tbl_dquant);
+VORLEX_ALIAS(qrv_tbl_mq_dquant, q263t_tbl_mq_dquant);
+VORLEX_ALIAS(qrv_tbl_mq_qp_chroma, q263t_tbl_mq_qp_chroma);
+VORLEX_ALIAS(qrv_tbl_df_st, q263t_tbl_df_st);
+VORLEX_ALIAS(qrv20_tbl_iscan, q263td_tbl_iscan);

@@ -5,6 +5,7 @@
 #include "codecs/mpeg4part2/h263/macroblock.h"
 #include "codecs/mpeg4part2/macroblock_buffer.h"
 #include "vorlex/h263.h"
+#include "vorlex/realvideo.h"
 
 using namespace vorlex;
 using namespace vorlex::h263;
@@ -34,10 +35,15 @@ void filter(Edge edge, Plane corner, int32_t quants, int32_t luma) {
 
 }  // namespace
 
-void q263t_idct_mb(int16_t* buffer, int32_t /*intra*/, int32_t /*pattern*/, const uint8_t* dc_only) {
+void qrv_idct_mb(int16_t* buffer, int32_t intra, int32_t pattern, const uint8_t* dc_only) {
   for (int block = 0; block < kBlocksPerMacroblock; ++block) {
-    idct_in_buffer(buffer + buffer_offset(block), dc_only[block] != 0);
+    if (intra != 0 || (pattern & pattern_bit(block)) != 0)
+      idct_in_buffer(buffer + buffer_offset(block), dc_only[block] != 0);
   }
+}
+
+void q263t_idct_mb(int16_t* buffer, int32_t /*intra*/, int32_t /*pattern*/, const uint8_t* dc_only) {
+  qrv_idct_mb(buffer, 1, kAllBlocks, dc_only);
 }
 
 void q263t_idct_blk_in_mb(int16_t* block) { idct_in_place(block); }
@@ -52,18 +58,23 @@ void q263t_recon_mb_cpy8x8_coef(const int16_t* block, int32_t stride, uint8_t* d
   copy_out(block, Block::kSide, {dst, stride});
 }
 
-void q263td_zigzag_dq(const int16_t* levels, const uint8_t* positions, const uint8_t* counts, int16_t* buffer,
-                      int32_t quant, int32_t intra, int32_t annex_t) {
-  if (intra == 0) return;
-  for_each_level(levels, positions, counts, [=](int block, int i, int position, int level) {
+void zigzag_dq(const int16_t* levels, const uint8_t* positions, const uint8_t* counts, int16_t* buffer, int32_t quant,
+               int32_t intra, int32_t scan_index, int32_t annex_t) {
+  const Scan& scan = scan_index < 2 ? kZigzagScan : scan_of(static_cast<IntraMode>(scan_index));
+  for_each_level(levels, positions, counts, [&](int block, int i, int position, int level) {
     int16_t* to = buffer + buffer_offset(block);
-    if (i == 0) {
+    if (i == 0 && intra != 0) {
       to[0] = static_cast<int16_t>(kIntraDcStep * level);
     } else {
-      to[buffer_place(kZigzagScan[position])] =
+      to[buffer_place(scan[position])] =
           clamp_coefficient(QuantiserStep::of(quant_of_block(block, quant, annex_t)).dequantise(level));
     }
   });
+}
+
+void q263td_zigzag_dq(const int16_t* levels, const uint8_t* positions, const uint8_t* counts, int16_t* buffer,
+                      int32_t quant, int32_t intra, int32_t annex_t) {
+  if (intra != 0) zigzag_dq(levels, positions, counts, buffer, quant, intra, 0, annex_t);
 }
 
 void q263td_zigzag_dq_aic(const int16_t* levels, const uint8_t* positions, const uint8_t* counts, int16_t* buffer,
@@ -77,16 +88,16 @@ void q263td_zigzag_dq_aic(const int16_t* levels, const uint8_t* positions, const
 
 void q263td_aic_pred(int16_t* block, int16_t* above, int16_t* left, int32_t intra_mode, int32_t neighbours) {
   Block coefficients = load_block(block);
-  aic_pred(coefficients, *reinterpret_cast<Predictor*>(above), *reinterpret_cast<Predictor*>(left),
-           static_cast<IntraMode>(intra_mode), neighbours_of(neighbours));
+  h263::aic_pred(coefficients, *reinterpret_cast<Predictor*>(above), *reinterpret_cast<Predictor*>(left),
+                 static_cast<IntraMode>(intra_mode), neighbours_of(neighbours));
   store_block(coefficients, block);
 }
 
 void q263td_aic(int16_t* buffer, int16_t* above, int16_t* left, int32_t intra_mode, int32_t neighbours) {
   MacroblockCoefficients blocks;
   for (int block = 0; block < kBlocksPerMacroblock; ++block) blocks[block] = load_block(buffer + buffer_offset(block));
-  aic(blocks, *reinterpret_cast<Predictors*>(above), *reinterpret_cast<Predictors*>(left),
-      static_cast<IntraMode>(intra_mode), neighbours_of(neighbours));
+  h263::aic(blocks, *reinterpret_cast<Predictors*>(above), *reinterpret_cast<Predictors*>(left),
+            static_cast<IntraMode>(intra_mode), neighbours_of(neighbours));
   for (int block = 0; block < kBlocksPerMacroblock; ++block) store_block(blocks[block], buffer + buffer_offset(block));
 }
 
@@ -109,3 +120,16 @@ void q263t_filt_hor(uint8_t* corner, int32_t quants, int32_t stride, int32_t lum
 void q263t_filt_ver(uint8_t* corner, int32_t quants, int32_t stride, int32_t luma) {
   filter(Edge::kVertical, {corner, stride}, quants, luma);
 }
+
+// RealVideo 1 and 2 have the same kernels.
+VORLEX_ALIAS(qrv_idct_blk_in_mb, q263t_idct_blk_in_mb);
+VORLEX_ALIAS(qrv_idct_mset_blk_in_mb, q263t_idct_mset_blk_in_mb);
+VORLEX_ALIAS(qrv_recon_mb_cpy16x16_coef, q263t_recon_mb_cpy16x16_coef);
+VORLEX_ALIAS(qrv_recon_mb_cpy8x8_coef, q263t_recon_mb_cpy8x8_coef);
+VORLEX_ALIAS(qrv_filt_hor, q263t_filt_hor);
+VORLEX_ALIAS(qrv_filt_ver, q263t_filt_ver);
+VORLEX_ALIAS(zigzag_dq_aic, q263td_zigzag_dq_aic);
+VORLEX_ALIAS(aic, q263td_aic);
+VORLEX_ALIAS(aic_pred, q263td_aic_pred);
+void aic_default(int16_t* above, int16_t* left) { q263td_aic_default(above, left); }
+void aic_clear(int16_t* row, int16_t* left, int32_t columns) { q263td_aic_clear(row, left, columns); }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "codecs/mpeg4part2/h263/picture.h"
-#include "codecs/realvideo/rv12/headers.h"
+#include "codecs/realvideo/rv12/differential_dc.h"
 
 namespace vorlex::realvideo::rv12 {
 
@@ -16,21 +16,28 @@ class Picture {
   Size size() const { return format_.sizes[first_.repeated.size_index]; }
 
   [[nodiscard]] bool init_frm_memory(Size macroblocks) { return picture_.init_frm_memory(macroblocks); }
+  void prepare_new_frm();
+
+  // Decode the next macroblock; or at least one, up to the end of the picture or of the segment.
+  [[nodiscard]] bool vld_mb_ip();
+  [[nodiscard]] bool dec_frm();
 
   // Decodes every segment of the record. They may end before the picture does.
   [[nodiscard]] bool decode(const FrameRecord& record);
 
   bool is_complete() const { return picture_.is_complete(); }
+  int index() const { return picture_.index(); }
   const Frame& frame() const { return picture_.frame(); }
   const BitReader& reader() const { return reader_; }
 
  private:
   bool vld_sh(const FrameRecord& record, int segment, SliceHeader& slice);
-  bool dec_frm(const SliceHeader& slice);
+  void start_slice(const SliceHeader& slice);
 
   h263::Picture picture_;
   const Format& format_;
   SliceHeader first_;
+  DifferentialDc dc_;
   BitReader reader_;
 };
 

@@ -101,8 +101,8 @@ bool Picture::vld_mb(ModeRow& above) {
 
 bool Picture::dec_frm(const FrameRecord& record) {
   const auto [columns, rows] = frame_.macroblocks();
+  if (index_ != 0) return false;
   SegmentWalk segments(record);
-  index_ = 0;
   for (int mb_y = 0; mb_y < rows; ++mb_y) {
     for (int mb_x = 0; mb_x < columns; ++mb_x, ++index_) {
       if (!find_macroblock(segments)) return false;

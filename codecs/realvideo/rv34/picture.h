@@ -20,17 +20,19 @@ class Picture {
 
   // Makes room for pictures of a size, unless it is there already. After a failure there is no memory at all.
   [[nodiscard]] bool init_frm_memory(Size macroblocks);
+  void prepare_new_frm() { index_ = 0; }
 
-  // Decodes every macroblock and deblocks the frame.
+  // Decode every macroblock. The second also deblocks the frame.
+  [[nodiscard]] bool dec_frm(const FrameRecord& record);
   [[nodiscard]] bool decode(const FrameRecord& record);
 
   bool is_complete() const { return index_ != 0 && index_ == static_cast<int>(qps_.size()); }
+  int index() const { return index_; }
   const Frame& frame() const { return frame_; }
   const BitReader& reader() const { return reader_; }
 
  private:
   bool vld_sh(SliceHeader& slice);
-  bool dec_frm(const FrameRecord& record);
   bool find_macroblock(SegmentWalk& segments);
   void set_qp(int qp);
   bool read_type_rv40();

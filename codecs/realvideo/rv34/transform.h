@@ -23,6 +23,9 @@ struct Scales {
 // The scales of the two halves of a block's Levels. The first half starts with the DC and its two neighbours.
 using BlockScales = std::array<Scales, 2>;
 
+// Where the coefficient of each raster position lies in Levels.
+inline constexpr uint8_t kPlaceInLevels[16] = {0, 1, 8, 9, 2, 3, 10, 11, 4, 6, 12, 13, 5, 7, 14, 15};
+
 struct Quantiser {
   BlockScales luma;
   BlockScales luma_dc;

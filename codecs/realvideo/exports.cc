@@ -1,0 +1,170 @@
+// The exported operations on a context that the decode call does not use.
+#include <cstring>
+
+#include "codecs/realvideo/decoder.h"
+#include "codecs/realvideo/rv34/prediction.h"
+
+using namespace vorlex;
+using namespace vorlex::realvideo;
+
+namespace {
+
+enum class Family : uint8_t { kAny, kRv12, kRv34 };
+
+Context* find_family(void* context, Family family) {
+  auto* decoder = find_context<Context>(context);
+  const bool fits =
+      decoder != nullptr && (family == Family::kAny || decoder->is_h263_based() == (family == Family::kRv12));
+  return fits ? decoder : nullptr;
+}
+
+int32_t decode_bare(Context* decoder, const uint8_t* data, int32_t size, const qimgp_img* dst, qrvxxtd_stat* status) {
+  if (decoder == nullptr) return VORLEX_ERR_INVALID;
+  if (status == nullptr) return VORLEX_ERR_NO_RESULT;
+  const Bytes picture = data == nullptr || size < 1 ? Bytes() : Bytes(data, size);
+  return decoder->decode_picture(FrameRecord(picture), dst, *status);
+}
+
+int32_t operate(void* context, int32_t* err, auto operation) {
+  auto* decoder = find_context<Context>(context);
+  if (decoder != nullptr) operation(*decoder);
+  const int32_t result = decoder != nullptr ? VORLEX_OK : VORLEX_ERR_INVALID;
+  report(err, result);
+  return result;
+}
+
+void describe(Context& decoder, qrvxxtd_core* core) {
+  if (core == nullptr) return;
+  decoder.with_picture([core](const auto& picture) {
+    core->frame = picture.frame().to_picture(picture.size());
+    core->index = picture.index();
+  });
+}
+
+// `action` tells whether it went well.
+int32_t step(void* context, Family family, qrvxxtd_core* core, auto action) {
+  Context* decoder = find_family(context, family);
+  if (decoder == nullptr || !decoder->has_steps()) return kRefused;
+  const bool sound = action(*decoder);
+  describe(*decoder, core);
+  return sound ? 0 : kRefused;
+}
+
+constexpr int side_of(int plane) { return plane == 0 ? kMacroblockSide : kMacroblockSide / 2; }
+
+// A source with a stride of 0 repeats its row.
+void copy_square(ConstPlane from, Plane to, int side) {
+  for (int y = 0; y < side; ++y) std::memcpy(to.row(y), from.row(y), side);
+}
+
+bool reconstruct(const Frame& frame, const qrvxxtd_core& core, bool from_prediction) {
+  const auto [columns, rows] = frame.macroblocks();
+  if (core.index < 0 || core.index >= columns * rows) return false;
+  int block = 0;
+  for (int plane = 0; plane < 3; ++plane) {
+    const int side = side_of(plane);
+    const Plane corner = frame.macroblock(plane, core.index % columns, core.index / columns);
+    if (from_prediction) copy_square({plane == 0 ? core.luma : core.chroma[plane - 1], side}, corner, side);
+    for (int y = 0; y < side; y += 4) {
+      for (int x = 0; x < side; x += 4, ++block) {
+        if ((core.pattern >> block & 1) != 0) rv34::blk_recon(core.residual[block], corner.at(x, y));
+      }
+    }
+  }
+  return true;
+}
+
+// Damage is noticed late, so some of what was decoded is concealed too.
+void ec_intra(const Frame& frame, int decoded) {
+  constexpr int kSuspectMacroblocks = 99;
+  const auto [columns, rows] = frame.macroblocks();
+  if (decoded == columns * rows) return;
+  const int first = std::max(decoded - kSuspectMacroblocks, 0);
+  if (first < columns) frame.fill_grey(first, columns);
+  for (int index = std::max(first, columns); index < columns * rows; ++index) {
+    for (int plane = 0; plane < 3; ++plane) {
+      const Plane corner = frame.macroblock(plane, index % columns, index / columns);
+      copy_square({corner.row(-1), 0}, corner, side_of(plane));
+    }
+  }
+}
+
+}  // namespace
+
+int32_t qrvxxtd_dec(void* context, const uint8_t* picture, int32_t size, qimgp_img* dst, qrvxxtd_stat* status) {
+  return decode_bare(find_family(context, Family::kRv34), picture, size, dst, status);
+}
+
+int32_t qrvd_dec(void* context, const uint8_t* picture, int32_t size, qimgp_img* dst, qrvxxtd_stat* status) {
+  return decode_bare(find_family(context, Family::kRv12), picture, size, dst, status);
+}
+
+int32_t qrvxxtd_platform_init(void* context, int32_t* err) {
+  return operate(context, err, [](Context& decoder) { decoder.set_installed(true); });
+}
+
+int32_t qrvxxtd_platform_deinit(void* context) {
+  return operate(context, nullptr, [](Context& decoder) { decoder.set_installed(false); });
+}
+
+int32_t qrvxxtd_ready(void* context, int32_t* err) {
+  return operate(context, err, [](Context& /*decoder*/) {});
+}
+
+int32_t qrvxxtd_flush(void* context) {
+  return operate(context, nullptr, [](Context& decoder) { decoder.release_pictures(); });
+}
+
+int32_t qrv_prepare_new_frm(void* context, const uint8_t* picture, int32_t size, qrvxxtd_core* core) {
+  auto* decoder = find_context<Context>(context);
+  if (decoder == nullptr || picture == nullptr || size < 1) return VORLEX_ERR_INVALID;
+  const int32_t result = decoder->start_steps({picture, static_cast<size_t>(size)});
+  if (result == VORLEX_OK) describe(*decoder, core);
+  return result;
+}
+
+int32_t vld_mb_ip(void* context, qrvxxtd_core* core) {
+  return step(context, Family::kRv12, core, [](Context& decoder) { return decoder.rv12().vld_mb_ip(); });
+}
+
+int32_t qrvd_dec_frm(void* context, qrvxxtd_core* core) {
+  return step(context, Family::kRv12, core, [](Context& decoder) { return decoder.rv12().dec_frm(); });
+}
+
+int32_t qrvxxtd_dec_frm(void* context, qrvxxtd_core* core) {
+  return step(context, Family::kRv34, core, [](Context& decoder) { return decoder.rv34().dec_frm(decoder.steps()); });
+}
+
+int32_t qrvxxtd_mb_recon(void* context, const qrvxxtd_core* core) {
+  return step(context, Family::kRv34, nullptr,
+              [core](Context& decoder) { return reconstruct(decoder.rv34().frame(), *core, true); });
+}
+
+int32_t qrvxxtd_mb_recon_b(void* context, const qrvxxtd_core* core) {
+  return step(context, Family::kRv34, nullptr,
+              [core](Context& decoder) { return reconstruct(decoder.rv34().frame(), *core, false); });
+}
+
+int32_t qrvxxtd_ec_frm(void* context) {
+  return step(context, Family::kAny, nullptr, [](Context& decoder) {
+    decoder.with_picture([](const auto& picture) { ec_intra(picture.frame(), picture.index()); });
+    return true;
+  });
+}
+
+int32_t qrvxxtd_end_frm(void* context, qimgp_img* /*dst*/, qrvxxtd_stat* status) {
+  if (status == nullptr) return VORLEX_ERR_NO_RESULT;
+  return step(context, Family::kAny, nullptr, [status](Context& decoder) {
+    *status = {};
+    decoder.end_frm(*status);
+    decoder.end_steps();
+    return true;
+  });
+}
+
+int32_t qrvxxtd_end_prv_frm(void* context) {
+  return step(context, Family::kAny, nullptr, [](Context& decoder) {
+    decoder.end_steps();
+    return true;
+  });
+}

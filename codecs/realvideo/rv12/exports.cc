@@ -1,0 +1,98 @@
+// The exported code readers and kernels of versions 1 and 2. Those that H.263 has too are defined with its own.
+#include <cstring>
+
+#include "codecs/mpeg4part2/macroblock_buffer.h"
+#include "codecs/realvideo/rv12/differential_dc.h"
+#include "vorlex/realvideo.h"
+
+using namespace vorlex;
+using mpeg4part2::Block;
+using mpeg4part2::kBufferStride;
+
+namespace {
+
+constexpr int32_t kNoCode = -1;
+
+// Lends the position of a caller's reader to `read`.
+int32_t read_through(qcmn_bsr* caller, auto read) {
+  BitReader reader({caller->start, static_cast<size_t>(caller->length)});
+  const int64_t start = int64_t{8} * (caller->next - caller->start) - caller->count;
+  reader.seek(start);
+  const int32_t result = read(reader);
+  for (auto left = static_cast<int32_t>(reader.position() - start); left > 0; left -= 16) {
+    qcmn_bsr_skip(caller, std::min(left, 16));
+  }
+  return result;
+}
+
+struct ListSink {
+  int32_t count;
+  int16_t* levels;
+  uint8_t* positions;
+
+  void put(int position, int magnitude, int sign) { put_any(position, mpeg4part2::with_sign(magnitude, sign)); }
+
+  void put_any(int position, int level) {
+    levels[count] = static_cast<int16_t>(level);
+    positions[count++] = static_cast<uint8_t>(position);
+  }
+};
+
+int32_t read_list(qcmn_bsr* caller, const FlatRunLevelCode& code, h263::Escape form, ListSink list) {
+  return read_through(caller, [&](BitReader& reader) {
+    const auto read_escape = [form](BitReader& bits) { return h263::read_escape(bits, form); };
+    return mpeg4part2::read_coefficients(reader, code, list.count, read_escape, list) ? list.count : kNoCode;
+  });
+}
+
+constexpr h263::Escape escape_of(int32_t annex_t) {
+  return annex_t != 0 ? h263::Escape::kExtended : h263::Escape::kBaseline;
+}
+
+}  // namespace
+
+int32_t vld_mcbpc_i(qcmn_bsr* reader) {
+  using h263::Mcbpc;
+  const int symbol = read_through(reader, [](BitReader& bits) { return h263::kMcbpc.read(bits); });
+  if (symbol < 0) return symbol == Mcbpc::kStuffing ? 255 : kNoCode;
+  return (symbol & Mcbpc::kChromaPattern) << 4 | ((symbol & Mcbpc::kHasDquant) != 0 ? 4 : 3);
+}
+
+int32_t vld_cbpy(qcmn_bsr* reader) {
+  const int pattern = read_through(reader, h263::vld_cbpy);
+  return pattern < 0 ? kNoCode : pattern ^ 15;
+}
+
+int32_t vld_coef(qcmn_bsr* reader, int32_t count, int16_t* levels, uint8_t* positions, int32_t annex_t) {
+  return read_list(reader, kFlatMidRateInter, escape_of(annex_t), {count, levels, positions});
+}
+
+int32_t vld_coef_aic(qcmn_bsr* reader, int32_t count, int16_t* levels, uint8_t* positions, int32_t annex_t) {
+  return read_list(reader, h263::kAdvancedIntraTcoef, escape_of(annex_t), {count, levels, positions});
+}
+
+int32_t vld_coef_sorenson(qcmn_bsr* reader, int32_t count, int16_t* levels, uint8_t* positions) {
+  return read_list(reader, kFlatMidRateInter, h263::Escape::kSorenson, {count, levels, positions});
+}
+
+int32_t extend_huff_table(int32_t chroma, uint32_t bits, int32_t* difference) {
+  const uint8_t bytes[sizeof(BitReader::Word)] = {static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits)};
+  BitReader reader(bytes);
+  const bool sound = realvideo::rv12::read_dc_difference(reader, chroma != 0, *difference) && reader.position() <= 16;
+  return sound ? static_cast<int32_t>(reader.position()) : kNoCode;
+}
+
+// A list of one size has an index all the same.
+int32_t set_rpr_size(int32_t sizes) { return sizes < 2 ? sizes : realvideo::size_index_bits(sizes - 1); }
+
+void qrv_recon_mb_cpy8x8_pred(const uint8_t* prediction, int32_t stride, uint8_t* dst) {
+  for (int y = 0; y < Block::kSide; ++y) std::memcpy(dst + y * stride, prediction + y * kBufferStride, Block::kSide);
+}
+
+void qrv_recon_mb_add8x8(const int16_t* block, const uint8_t* prediction, int32_t stride, uint8_t* dst) {
+  for (int y = 0; y < Block::kSide; ++y) {
+    for (int x = 0; x < Block::kSide; ++x) {
+      dst[y * stride + x] = clamp_to_byte(block[y * kBufferStride + x] + prediction[y * kBufferStride + x]);
+    }
+  }
+}
