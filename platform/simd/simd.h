@@ -10,7 +10,7 @@
 //   shift_right_round<n>(a)          i16, i32: (a + (1 << n - 1)) >> n; on i32 the sum must not overflow
 //   mul_high(a, b)                   i16: a * b >> 16, unless both are -32768
 //   mul_high_round(a, b)             i16: (a * b + 0x4000) >> 15, unless both are -32768
-//   dot_low, dot_high (a, j, b, k)   half the lanes of two i16 vectors, with constants: a * j + b * k as i32
+//   dot_low, dot_high (a, j, b, k)   half the lanes of i16 vectors: a * j + b * k as i32; j and k may be constants
 //   add_pairs(a)                     u8 to u16: the sum of each two neighbours
 //   sum(a)                           u8x16: the sum of all lanes
 //   any(a)                           whether any bit is set

@@ -204,6 +204,16 @@ VORLEX_INLINE Like<int32_t, V> dot_high(V a, int16_t j, V b, int16_t k) {
 }
 
 template <class V>
+VORLEX_INLINE Like<int32_t, V> dot_low(V a, V j, V b, V k) {
+  return x86::multiply_pairs(zip_low(a, b), zip_low(j, k));
+}
+
+template <class V>
+VORLEX_INLINE Like<int32_t, V> dot_high(V a, V j, V b, V k) {
+  return x86::multiply_pairs(zip_high(a, b), zip_high(j, k));
+}
+
+template <class V>
 VORLEX_INLINE Like<uint16_t, V> add_pairs(V a) {
   return x86::multiply_pairs(a, splat<V>(1));
 }

@@ -88,6 +88,9 @@ TEST(Simd, Arithmetic) {
   CHECK(int16_t, mul_high_round(a, b | 1), (x * (y | 1) + 0x4000) >> 15);
   CHECK(int16_t, dot_low(a, 2841, b, -565), x * 2841 - y * 565);
   CHECK(int16_t, dot_high(a, -32768, b, 7), in[n / 2 + i] * -32768 + in[n + n / 2 + i] * 7);
+  CHECK(int16_t, dot_low(a, b >> 1, b, a >> 2), x * (y >> 1) + y * (x >> 2));
+  CHECK(int16_t, dot_high(a, b >> 1, b, b & 7),
+        in[n / 2 + i] * (in[n + n / 2 + i] >> 1) + in[n + n / 2 + i] * (in[n + n / 2 + i] & 7));
   CHECK(uint8_t, add_pairs(a), in[2 * i] + in[2 * i + 1]);
   CHECK_VECTOR(u8x16, splat<i32x4>(sum(a)), std::accumulate(in, in + n, 0));
 }
