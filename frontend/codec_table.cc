@@ -4,9 +4,12 @@
 #include "vorlex/h263.h"
 #include "vorlex/h264.h"
 #include "vorlex/mpeg4v.h"
+#include "vorlex/msmpeg4v3.h"
 #include "vorlex/realvideo.h"
 #include "vorlex/vc1.h"
 #include "vorlex/vp8.h"
+#include "vorlex/wmv7.h"
+#include "vorlex/wmv8.h"
 
 namespace vorlex {
 
@@ -26,6 +29,10 @@ vorlexd_codec find_codec(int32_t codec_id) {
     case VORLEXD_CODEC_RV20:
     case VORLEXD_CODEC_RV30:
     case VORLEXD_CODEC_RV40: return {qrvxxtd_create, qrvxxtd_decode, qrvxxtd_delete};
+    case VORLEXD_CODEC_MSMPEG4V3:
+    case VORLEXD_CODEC_MSMPEG4V3_ALT: return {qmp43td_create, qmp43td_decode, qmp43td_delete};
+    case VORLEXD_CODEC_WMV7: return {qwmv7td_create, qwmv7td_decode, qwmv7td_delete};
+    case VORLEXD_CODEC_WMV8: return {qwmv8td_create, qwmv8td_decode, qwmv8td_delete};
     default: return {};
   }
 }

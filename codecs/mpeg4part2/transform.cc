@@ -174,6 +174,16 @@ void idct_store(Block& block, int16_t* to, int stride) {
   for (int y = 0; y < 8; ++y) store(to + y * stride, rows[y]);
 }
 
+void idct_rows(Block& block) {
+  i16x8 columns[8];
+  i32x4 low[8];
+  i32x4 high[8];
+  for (int i = 0; i < 8; ++i) columns[i] = take_column(block, i);
+  butterfly<RowPass, Lanes::kLow>(columns, low);
+  butterfly<RowPass, Lanes::kHigh>(columns, high);
+  for (int i = 0; i < 8; ++i) store(&block[Block::index(0, i)], narrow_wrap<RowPass::kShift>(low[i], high[i]));
+}
+
 #endif
 
 }  // namespace vorlex::mpeg4part2

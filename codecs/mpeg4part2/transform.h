@@ -1,4 +1,4 @@
-// The inverse DCT of the family: the integer Chen-Wang butterfly, rows first. Each function clears its input.
+// The inverse DCT of the family: the integer Chen-Wang butterfly, rows first. Each whole transform clears its input.
 #pragma once
 
 #include "codecs/mpeg4part2/block.h"
@@ -17,6 +17,9 @@ void idct_add(Block& block, Plane to);
 
 // One block, unsaturated, into rows that are `stride` elements apart.
 void idct_store(Block& block, int16_t* to, int stride);
+
+// The first pass alone, in place.
+void idct_rows(Block& block);
 
 // Every sample of a block that has only a DC.
 constexpr int idct_of_dc(int dc) { return (dc + 4) >> 3; }

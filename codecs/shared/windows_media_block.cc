@@ -6,7 +6,8 @@ Coefficient Escapes::read(BitReader& reader, const RunLevelSet& set) {
   const bool extends_level = reader.read_flag();
   if (!extends_level && !reader.read_flag()) return read_fixed_length(reader);
 
-  const RunLevel value = set.read(reader);
+  RunLevel value = set.read(reader);
+  if (value.symbol == kNoSymbol) value = symbol_of_gap(reader, set);
   if (value.symbol < 0) return {.run = kInvalidRun};
   Coefficient coefficient = {value.run(), value.level(), value.last()};
   if (extends_level) {
@@ -16,6 +17,19 @@ Coefficient Escapes::read(BitReader& reader, const RunLevelSet& set) {
   }
   if (reader.read_flag()) coefficient.level = -coefficient.level;
   return coefficient;
+}
+
+Coefficient Escapes::read_gap(BitReader& reader, const RunLevelSet& set) const {
+  const RunLevel value = symbol_of_gap(reader, set);
+  if (value.symbol < 0) return {.run = kInvalidRun};
+  return {value.run(), reader.read_flag() ? -value.level() : value.level(), value.last()};
+}
+
+RunLevel Escapes::symbol_of_gap(BitReader& reader, const RunLevelSet& set) const {
+  if (gap_ == Gap::kInvalid) return {kNoSymbol};
+  if (gap_ == Gap::kFirstSymbol) return {RunLevel::pack(0, 0, 1)};
+  reader.skip(11);
+  return {&set == &kMidRateIntra ? RunLevel::pack(1, 0, 7) : RunLevel::pack(1, 1, 2)};
 }
 
 Coefficient Escapes::read_fixed_length(BitReader& reader) {

@@ -39,31 +39,41 @@ class Escapes {
   static constexpr int kInvalidRun = 64;
 
   Escapes() = default;
-  static constexpr Escapes of_msmpeg4() { return Escapes(Form::kMsMpeg4); }
-  static constexpr Escapes of_wmv(int quantiser) { return Escapes(quantiser < 8 ? Form::kWmvFine : Form::kCoarse); }
+  static constexpr Escapes of_msmpeg4() { return {Form::kMsMpeg4, Gap::kNextCode}; }
+  static constexpr Escapes of_wmv7(int quantiser) { return {wmv_form(quantiser), Gap::kNextCode}; }
+  static constexpr Escapes of_wmv8(int quantiser) { return {wmv_form(quantiser), Gap::kFirstSymbol}; }
   static constexpr Escapes of_vc1(int quantiser, bool quantiser_varies) {
-    return Escapes(quantiser < 8 || quantiser_varies ? Form::kVc1Fine : Form::kCoarse);
+    return {quantiser < 8 || quantiser_varies ? Form::kVc1Fine : Form::kCoarse, Gap::kInvalid};
   }
 
-  // Reads what follows the escape code. An escape within an escape, or bits that are no code, give kInvalidRun.
+  // Reads what follows the escape code. An escape within an escape gives kInvalidRun.
   Coefficient read(BitReader& reader, const RunLevelSet& set);
+
+  // Reads bits that are no code: nine zeros, in the mid-rate sets. Where the format refuses them it gives kInvalidRun.
+  Coefficient read_gap(BitReader& reader, const RunLevelSet& set) const;
 
  private:
   // MS-MPEG4 has constant sizes; the others differ in how they code the size of the level.
   enum class Form : uint8_t { kMsMpeg4, kWmvFine, kVc1Fine, kCoarse };
 
-  explicit constexpr Escapes(Form form) : form_(form) {}
+  // What bits that are no code stand for: the 11-bit code that follows them, or a level of 1 that takes no bits.
+  enum class Gap : uint8_t { kInvalid, kNextCode, kFirstSymbol };
 
+  constexpr Escapes(Form form, Gap gap) : form_(form), gap_(gap) {}
+  static constexpr Form wmv_form(int quantiser) { return quantiser < 8 ? Form::kWmvFine : Form::kCoarse; }
+
+  RunLevel symbol_of_gap(BitReader& reader, const RunLevelSet& set) const;
   Coefficient read_fixed_length(BitReader& reader);
   int read_level_size(BitReader& reader) const;
 
   Form form_ = Form::kMsMpeg4;
+  Gap gap_ = Gap::kInvalid;
   int level_bits_ = 0;  // 0 until the sizes are read.
   int run_bits_ = 0;
 };
 
 // Reads the AC coefficients of a coded intra block, and calls store(scan position, level) for each. Only a
-// fixed-length escape can give a level of 0. It fails on bits that are no code and on a position past 63.
+// fixed-length escape can give a level of 0. It fails on a code that the format refuses and on a position past 63.
 template <class Store>
 [[nodiscard]] VORLEX_INLINE bool read_coefficients(BitReader& source, const RunLevelSet& set, Escapes& escapes,
                                                    Store store) {
@@ -76,16 +86,18 @@ template <class Store>
     if (value.symbol >= 0) [[likely]] {
       const int sign = -static_cast<int>(reader.read_ready(1));
       position += value.run() + 1;
-      if (position > kLastPosition) [[unlikely]]
+      if (position > kLastPosition) [[unlikely]] {
+        source = reader;
         return false;
+      }
       store(position, (value.level() ^ sign) - sign);
       if (!value.last()) continue;
       source = reader;
       return true;
     }
-    if (value.symbol != RunLevel::kEscape) return false;
     source = reader;  // The local's address is never taken, so that it stays in registers.
-    const Coefficient escaped = escapes.read(source, set);
+    const Coefficient escaped =
+        value.symbol == RunLevel::kEscape ? escapes.read(source, set) : escapes.read_gap(source, set);
     position += escaped.run + 1;
     if (position > kLastPosition) return false;
     store(position, escaped.level);

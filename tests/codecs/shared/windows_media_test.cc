@@ -31,18 +31,20 @@ TEST(WindowsMediaBlock, ReadsEveryEscape) {
     std::string bits;
     Levels levels;
   } cases[] = {
-      {Escapes::of_wmv(4), "10 1  10 0  0111 0", {{1, -1}, {2, 1}, {3, 1}}},
-      {Escapes::of_wmv(4), escape + "1 10 1" + escape + "1 0111 0", {{1, -13}, {2, 4}}},
-      {Escapes::of_wmv(4), escape + "01 0111 0", {{42, 1}}},
+      {Escapes::of_wmv7(4), "10 1  10 0  0111 0", {{1, -1}, {2, 1}, {3, 1}}},
+      {Escapes::of_wmv7(4), escape + "1 10 1" + escape + "1 0111 0", {{1, -13}, {2, 4}}},
+      {Escapes::of_wmv7(4), escape + "01 0111 0", {{42, 1}}},
       {Escapes::of_msmpeg4(), escape + "01 0111 0", {{41, 1}}},
       {Escapes::of_msmpeg4(), escape + "00 1 000011 11111011", {{4, -5}}},
-      {Escapes::of_wmv(7), escape + "00 1 000 1 00 010 1 100000000", {{3, -256}}},
+      {Escapes::of_wmv7(7), escape + "00 1 000 1 00 010 1 100000000", {{3, -256}}},
       {Escapes::of_vc1(9, true), escape + "00 1 000 11 00 010 0 10000000000", {{3, 1024}}},
       {Escapes::of_vc1(8, false), escape + "00 0 01 01 0001 0 101" + escape + "00 1 0000 1 011", {{2, 5}, {3, -3}}},
-      {Escapes::of_wmv(8), escape + "00 1 000000 11 111110 0 10000001", {{63, 129}}},
-      {Escapes::of_wmv(8), escape + "00 1 000000 11 111111 0 10000001", {}},
-      {Escapes::of_wmv(4), escape + "1" + escape, {}},
-      {Escapes::of_wmv(4), "000000000000", {}},
+      {Escapes::of_wmv7(8), escape + "00 1 000000 11 111110 0 10000001", {{63, 129}}},
+      {Escapes::of_wmv7(8), escape + "00 1 000000 11 111111 0 10000001", {}},
+      {Escapes::of_wmv7(4), escape + "1" + escape, {}},
+      {Escapes::of_vc1(4, false), "000000000000", {}},
+      {Escapes::of_wmv7(4), "00000000011 1", {{2, -2}}},
+      {Escapes::of_wmv8(4), "0 00000000100 1", {{1, 1}, {3, -2}}},
   };
   for (auto [escapes, bits, expected] : cases) {
     SCOPED_TRACE(bits);
