@@ -240,6 +240,8 @@ VORLEX_INLINE V load_widen(const uint8_t* from) {
   return as<Lane<V>>(vmovl_u8(vld1_u8(from)));
 }
 
+VORLEX_INLINE void store_narrow(uint8_t* to, i16x8 v) { vst1_u8(to, vqmovun_s16(neon::raw(v))); }
+
 template <int kCount, class V = u8x16>
 VORLEX_INLINE std::array<V, kCount> load_planes(const uint8_t* from) {
   if constexpr (kCount == 2) {

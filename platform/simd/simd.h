@@ -26,6 +26,7 @@
 //   load_quarters(p, q, r, s)        u8x16: four bytes from each place
 //   store_quarter<n = 0>(p, v)       128 bits: the nth four bytes
 //   load_widen<V>(p)                 bytes from memory, one to each 16-bit lane
+//   store_narrow(p, v)               the reverse: i16 lanes, clamped to bytes
 //   load_planes<n, V>(p)             n = 2, 3, 4 interleaved bytes from memory into a vector each
 //   store_interleaved(p, a, b, ...)  the reverse
 //

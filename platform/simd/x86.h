@@ -313,6 +313,13 @@ VORLEX_INLINE V load_widen(const uint8_t* from) {
   VORLEX_IF_WIDE(else return as<Lane<V>>(_mm256_cvtepu8_epi16(load<__m128i>(from)));)
 }
 
+template <class V>
+VORLEX_INLINE void store_narrow(uint8_t* to, V v) {
+  const auto twice = as<long long>(x86::pack_unsigned(v, v));
+  if constexpr (sizeof(V) == 16) store_half(to, twice);
+  VORLEX_IF_WIDE(else store(to, _mm256_castsi256_si128(_mm256_permute4x64_epi64(twice, 0x08)));)
+}
+
 template <int kCount, class V = u8x16>
 VORLEX_INLINE std::array<V, kCount> load_planes(const uint8_t* from) {
   using x86::gather3, x86::gather4, x86::permute;

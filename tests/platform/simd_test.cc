@@ -188,6 +188,9 @@ TEST(Simd, LoadsAndStores) {
   const Memory source = counting();
   const auto widened = load_widen<Native<int16_t>>(&source[3]);
   for (int i = 0; i < kLanes<Native<int16_t>>; ++i) EXPECT_EQ(widened[i], 3 + i);
+  uint8_t narrowed[kLanes<Native<int16_t>>];
+  store_narrow(narrowed, widened * 50 - 200);
+  for (int i = 0; i < kLanes<Native<int16_t>>; ++i) EXPECT_EQ(narrowed[i], std::clamp(50 * i - 50, 0, 255));
   EXPECT_FALSE(any(load_half(&source[1]) != u8x16{1, 2, 3, 4, 5, 6, 7, 8}));
   EXPECT_FALSE(any(load_quarter(&source[1]) != u8x16{1, 2, 3, 4}));
   EXPECT_FALSE(any(load_quarters(&source[9], &source[1], &source[6], &source[3]) !=
