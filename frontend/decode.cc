@@ -70,7 +70,8 @@ int32_t convert(qimgp_img src, qimgp_img dst, const Window& window, const vorlex
     src = yuv420_window(src, window);
     dst = destination_window(dst, window, opts.flags);
   }
-  return qimgp_csc(&src, &dst) == 0 ? VORLEX_OK : VORLEX_ERR_CSC;
+  const bool dithered = opts.dither != 0 && is_rgb565(dst.cs);
+  return (dithered ? qimgp_csc_dither : qimgp_csc)(&src, &dst) == 0 ? VORLEX_OK : VORLEX_ERR_CSC;
 }
 
 int32_t decode_and_convert(const vorlexd_handle& handle, const vorlexd_bs* in, vorlexd_opts* opts, const qimgp_img& dst,

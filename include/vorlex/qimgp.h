@@ -129,4 +129,18 @@ VORLEX_API int32_t qimgp_rsz_rot(const qimgp_img* src, int32_t type, const qimgp
  * QIMGP_ERR_PARAM: the formats are the same. QIMGP_ERR_UNSUPPORTED: a side below 8, or no such route. */
 VORLEX_API int32_t qimgp_csc(const qimgp_img* src, const qimgp_img* dst);
 
+/* Converts grey, planar YUV other than YV16, or RGB888 to 16-bit RGB with a dither, or dithers the luma of YUV420 into
+ * YUV420. The `std` words are not read. QIMGP_ERR_UNSUPPORTED: no such route, or a 16-bit stride shorter than a row. */
+VORLEX_API int32_t qimgp_csc_dither(const qimgp_img* src, const qimgp_img* dst);
+
+/* Converts and turns: YUYV to BGRA8888 by QIMGP_ROT_NONE to QIMGP_ROT_180, and YUV422N or YV16 to YUV420 or YV12 by
+ * QIMGP_ROT_NONE to QIMGP_ROT_90R. `dst` must have the turned size.
+ * QIMGP_ERR_PARAM: the formats are the same. QIMGP_ERR_UNSUPPORTED: any other formats or index. */
+VORLEX_API int32_t qimgp_csc_rot(const qimgp_img* src, int32_t index, const qimgp_img* dst);
+
+/* Scales `src` to the size of `dst` and converts: grey to YUV420 and RGB888; YUV420 to grey, RGB565 and RGB888; T64X32
+ * to RGB565; RGB888 to YUV420; RGBA8888 to NV12 and NV21; NV12 to NV21 and back. Results as qimgp_csc, and
+ * QIMGP_ERR_PARAM when there is no working memory. */
+VORLEX_API int32_t qimgp_rsz_csc(const qimgp_img* src, const qimgp_img* dst);
+
 #endif

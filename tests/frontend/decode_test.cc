@@ -9,6 +9,7 @@
 #include "tests/support/heap.h"
 #include "tests/support/log.h"
 #include "tests/support/picture.h"
+#include "tests/support/tiled_picture.h"
 
 namespace vorlex::test {
 namespace {
@@ -54,13 +55,14 @@ class Decode : public testing::Test {
 };
 
 // Scales and converts a part of the source by itself, and pastes that into a window of the destination.
-void draw(const Picture& source, const Window& part, const Picture& dst, const Window& window) {
+void draw(const Picture& source, const Window& part, const Picture& dst, const Window& window,
+          decltype(qimgp_csc)* convert = qimgp_csc) {
   const qimgp_img cropped = yuv420_window(*source.img(), part);
   Picture scaled(QIMGP_CS_YUV420, window.size.width, window.size.height);
   Picture converted(dst.img()->cs, window.size.width, window.size.height);
   scaled.img()->option = dst.img()->option;
   ASSERT_EQ(qimgp_rsz(&cropped, scaled.img()), 0);
-  ASSERT_EQ((dst.img()->cs == QIMGP_CS_YUV420 ? qimgp_cpy : qimgp_csc)(scaled.img(), converted.img()), 0);
+  ASSERT_EQ((dst.img()->cs == QIMGP_CS_YUV420 ? qimgp_cpy : convert)(scaled.img(), converted.img()), 0);
   for (int p = 0; p < dst.planes(); ++p) {
     const int x = dst.width(p) == dst.width() ? window.x : window.x / 2;
     const int y = dst.height(p) == dst.height() ? window.y : window.y / 2;
@@ -93,8 +95,8 @@ TEST_F(Decode, FitsThePictureIntoEveryKindOfDestination) {
   for (const auto& c : cases) {
     Picture source(QIMGP_CS_YUV420, c.source.width, c.source.height, 2);
     source.randomise();
-    for (const int cs :
-         {QIMGP_CS_YUV420, QIMGP_CS_RGBA8888, QIMGP_CS_BGR888, QIMGP_CS_RGB565, QIMGP_CS_YV12, QIMGP_CS_NV21}) {
+    for (const int cs : {QIMGP_CS_YUV420, QIMGP_CS_RGBA8888, QIMGP_CS_BGR888, QIMGP_CS_RGB565, QIMGP_CS_YV12,
+                         QIMGP_CS_NV21, QIMGP_CS_YUV422N}) {
       SCOPED_TRACE(testing::Message() << "case " << &c - cases << ", format " << cs);
       Picture dst(cs, c.frame.width, c.frame.height, 4), expected(cs, c.frame.width, c.frame.height, 4);
       dst.img()->option = expected.img()->option = QIMGP_OPT_MOD1;
@@ -105,6 +107,41 @@ TEST_F(Decode, FitsThePictureIntoEveryKindOfDestination) {
       EXPECT_THAT(info(), ElementsAre(c.source.width, c.source.height, 1, c.window.size.width, c.window.size.height,
                                       c.window.x, c.window.y));
       EXPECT_EQ(opts_.flags, c.flags);
+    }
+  }
+}
+
+TEST_F(Decode, DithersSixteenBitRgbWithoutTouchingTheBars) {
+  Picture source(QIMGP_CS_YUV420, 90, 160);
+  source.randomise();
+  opts_.flags = kLetterbox;
+  opts_.dither = 1;
+  for (const int cs : {QIMGP_CS_RGB565, QIMGP_CS_BGR565, QIMGP_CS_RGB888}) {
+    Picture dst(cs, 100, 80), expected(cs, 100, 80);
+    draw(source, {0, 0, {90, 160}}, expected, {28, 0, {44, 80}}, is_rgb565(cs) ? qimgp_csc_dither : qimgp_csc);
+    ASSERT_EQ(decode(*source.img(), dst.img()), VORLEX_OK);
+    EXPECT_EQ(dst.difference_from(expected), "") << cs;
+  }
+}
+
+TEST_F(Decode, KeepsToTheWindowOfTiledAndOddDestinations) {
+  Picture source(QIMGP_CS_YUV420, 200, 50);
+  source.randomise();
+  for (const Size frame : {Size{160, 96}, Size{131, 65}, Size{75, 39}}) {
+    for (const uint32_t flags : {0U, kLetterbox}) {
+      Picture nv12(QIMGP_CS_NV12, frame.width, frame.height);
+      TiledPicture tiles(QIMGP_CS_T64X32, nv12.randomise(2));
+      opts_.flags = flags;
+      ASSERT_EQ(decode(*source.img(), tiles.img()), VORLEX_OK);
+      const Window window = {info_.out_x, info_.out_y, {info_.out_width, info_.out_height}};
+      draw(source, {0, 0, {200, 50}}, nv12, window);
+      EXPECT_TRUE(tiles == TiledPicture(QIMGP_CS_T64X32, nv12)) << frame.width << ", " << flags;
+
+      Picture dst(QIMGP_CS_YUV422N, frame.width, frame.height, 3);
+      Picture expected(QIMGP_CS_YUV422N, frame.width, frame.height, 3);
+      draw(source, {0, 0, {200, 50}}, expected, window);
+      ASSERT_EQ(decode(*source.img(), dst.img()), VORLEX_OK);
+      EXPECT_EQ(dst.difference_from(expected), "") << frame.width << ", " << flags;
     }
   }
 }

@@ -9,7 +9,10 @@
 namespace vorlex::csc {
 inline namespace VORLEX_SIMD_WIDTH {
 
-using Terms = simd::Native<int16_t>;
+// Samples of 0 to 255, one to a lane.
+struct Chroma {
+  Terms u, v;
+};
 
 struct ChromaTerms {
   Terms r, g, b;
@@ -38,17 +41,33 @@ struct Bt601Coarse {
   static VORLEX_INLINE ChromaTerms chroma(Terms u, Terms v) { return {v * 102, u * -25 - v * 52, u * 129}; }
 };
 
+// The sums of QIMGP_CS_T8X8, on the samples as they are:
+//   R = 298 Y + 408 V - 57059,  G = 298 Y - 100 U - 208 V + 34713,  B = 298 Y + 516 U - 70887, each >> 8.
+struct Bt601Tiled : Bt601 {
+  static VORLEX_INLINE ChromaTerms chroma(Terms u, Terms v) {
+    return {v * 204 + (kBias - 98), (kBias - 36) - u * 50 - v * 104, u * 129 + (kBias - 100) / 2};
+  }
+};
+
 // The chroma terms of a block of pixels, in the order that widen_low and widen_high give.
 struct BlockChroma {
   ChromaTerms low, high;
 };
 
-// From one U and one V, 0 to 255, for each two pixels.
+// From one U and one V for each two pixels.
 template <class Matrix>
-VORLEX_INLINE BlockChroma chroma_for_pairs(Terms u, Terms v) {
-  const auto [r, g, b] = Matrix::chroma(u - 128, v - 128);
+VORLEX_INLINE BlockChroma chroma_terms(Chroma samples) {
+  const auto [r, g, b] = Matrix::chroma(samples.u - 128, samples.v - 128);
   return {{simd::zip_low(r, r), simd::zip_low(g, g), simd::zip_low(b, b)},
           {simd::zip_high(r, r), simd::zip_high(g, g), simd::zip_high(b, b)}};
+}
+
+// From one U and one V for each pixel.
+template <class Matrix>
+VORLEX_INLINE BlockChroma chroma_terms(std::array<Samples, 2> samples) {
+  const auto [u, v] = samples;
+  return {Matrix::chroma(simd::widen_low(u) - 128, simd::widen_low(v) - 128),
+          Matrix::chroma(simd::widen_high(u) - 128, simd::widen_high(v) - 128)};
 }
 
 template <class Matrix>

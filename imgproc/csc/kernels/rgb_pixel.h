@@ -1,15 +1,12 @@
 // The RGB pixel formats, a vector of pixels at a time.
 #pragma once
 
-#include "platform/simd/simd.h"
+#include <algorithm>
+
+#include "imgproc/csc/kernels/rows.h"
 
 namespace vorlex::csc {
 inline namespace VORLEX_SIMD_WIDTH {
-
-using Samples = simd::Native<uint8_t>;
-
-// The pixels that one step of a kernel converts.
-inline constexpr int kBlock = simd::kLanes<Samples>;
 
 struct Rgb {
   Samples r, g, b;
@@ -29,16 +26,38 @@ VORLEX_INLINE Samples channel_of(const Rgb& pixels) {
 template <Channel... kOrder>
 struct BytePixel {
   static constexpr int kBytes = sizeof...(kOrder);
+  static constexpr Format kFormat = one_plane(kBytes);
+
+  static VORLEX_INLINE Rgb load(const uint8_t* from) {
+    const auto bytes = simd::load_planes<kBytes, Samples>(from);
+    return {bytes[kPlace<Channel::kRed>], bytes[kPlace<Channel::kGreen>], bytes[kPlace<Channel::kBlue>]};
+  }
 
   static VORLEX_INLINE void store(uint8_t* to, const Rgb& pixels) {
     simd::store_interleaved(to, channel_of<kOrder>(pixels)...);
   }
+
+ private:
+  static constexpr Channel kChannels[] = {kOrder...};
+
+  template <Channel kChannel>
+  static constexpr int kPlace = std::ranges::find(kChannels, kChannel) - kChannels;
 };
 
 // A little-endian word with the top 5, 6 and 5 bits of kHigh, green and kLow.
 template <Channel kHigh, Channel kLow>
 struct WordPixel {
   static constexpr int kBytes = 2;
+  static constexpr Format kFormat = one_plane(kBytes);
+
+  // The bits that the word lacks are zero.
+  static VORLEX_INLINE Rgb load(const uint8_t* from) {
+    const auto [first, second] = simd::load_planes<2, Samples>(from);
+    const Samples high = second & 0xF8;
+    const Samples green = second << 5 | (first >> 3 & 0x1C);
+    const Samples low = first << 3;
+    return kHigh == Channel::kRed ? Rgb{high, green, low} : Rgb{low, green, high};
+  }
 
   static VORLEX_INLINE void store(uint8_t* to, const Rgb& pixels) {
     // Whole words are shifted, which every processor can do; the masks remove what crosses between bytes.
