@@ -129,6 +129,16 @@ TEST_F(RealVideo, TheSizeIndexPicksFromTheList) {
   }
 }
 
+TEST_F(RealVideo, AMacroblockOfVersion4MayChangeTheQp) {
+  const auto changed = [this](int qp, const std::string& change) {
+    return decode(kRv40Format + frame({rv40_header(0, 0, kSize32x16, qp) + "00" + change + kFlat + kFlat}));
+  };
+  EXPECT_EQ(changed(31, "0 10000"), VORLEX_OK);
+  EXPECT_EQ(changed(14, "1 1"), VORLEX_OK);
+  EXPECT_EQ(changed(21, "1 0"), VORLEX_OK);
+  EXPECT_EQ(changed(30, "1 1"), VORLEX_ERR_DECODE);
+}
+
 TEST_F(RealVideo, AnInvalidSegmentIsReadWhenAValidOneFollows) {
   EXPECT_EQ(decode(kRv30Format + frame({rv30_header() + kFlat, rv30_header(1) + kFlat}, 1)), VORLEX_OK);
 }
