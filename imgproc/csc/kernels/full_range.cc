@@ -37,8 +37,9 @@ struct FullRange {
 // Rewrites the green of the pixels whose chroma `chosen` marks, in one row of a block.
 VORLEX_COLD void redo_green(const uint8_t* luma, Terms u, Terms v, Terms chosen, uint8_t* out) {
   for (int x = 0; x < kBlock; ++x) {
-    if (chosen[x / 2] == 0) continue;
-    out[4 * x + 1] = clamp_to_byte(static_cast<int>(luma[x] + -0.698 * v[x / 2] + -0.336 * u[x / 2]));
+    const int pair = x / 2;
+    if (chosen[pair] == 0) continue;
+    out[4 * x + 1] = clamp_to_byte(static_cast<int>(luma[x] + -0.698 * v[pair] + -0.336 * u[pair]));
   }
 }
 
