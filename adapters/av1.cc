@@ -1,3 +1,4 @@
+// AV1 through libaom.
 #include <aom/aom_decoder.h>
 #include <aom/aomdx.h>
 
@@ -22,9 +23,9 @@ int32_t deliver_monochrome(qimgp_img picture, const Output& output) {
   return deliver_plain(picture, output);
 }
 
-class Av1 : public Tagged<0x50405444> {
+class qav1td_ctx : public Tagged<0x50405444> {
  public:
-  ~Av1() { aom_codec_destroy(&decoder_); }
+  ~qav1td_ctx() { aom_codec_destroy(&decoder_); }
 
   // Without a configuration the library starts no threads.
   bool open() { return aom_codec_dec_init(&decoder_, aom_codec_av1_dx(), nullptr, 0) == AOM_CODEC_OK; }
@@ -51,11 +52,11 @@ using namespace vorlex;
 using namespace vorlex::adapters;
 
 void* qav1td_create(int32_t stream_format, int32_t* err, vorlex_dbuf_alloc_fn*, vorlex_dbuf_free_fn*) {
-  return create_frame_adapter<Av1>(stream_format, err);
+  return create_frame_adapter<qav1td_ctx>(stream_format, err);
 }
 
 int32_t qav1td_decode(void* context, const vorlexd_bs* in, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
-  return decode_frame<Av1>(context, in, {opts, dst, info});
+  return decode_frame<qav1td_ctx>(context, in, {opts, dst, info});
 }
 
-void qav1td_delete(void* context) { delete_context<Av1>(context); }
+void qav1td_delete(void* context) { delete_context<qav1td_ctx>(context); }

@@ -1,3 +1,4 @@
+// HEVC through libolmu.so: units go in until a picture comes out.
 #include <algorithm>
 #include <memory>
 
@@ -26,10 +27,10 @@ struct Pulled {
   int32_t transfer = 0;
 };
 
-class Hevc : public Tagged<0x36355444> {
+class q265td_ctx : public Tagged<0x36355444> {
  public:
-  explicit Hevc(int32_t stream_format) : has_lengths_(stream_format != VORLEXD_SF_START_CODE) {}
-  ~Hevc() {
+  explicit q265td_ctx(int32_t stream_format) : has_lengths_(stream_format != VORLEXD_SF_START_CODE) {}
+  ~q265td_ctx() {
     if (decoder_ == nullptr) return;
     olmud_delete(decoder_);
     olmu_deinit();
@@ -42,7 +43,7 @@ class Hevc : public Tagged<0x36355444> {
     return decoder_ != nullptr;
   }
 
-  int32_t decode(std::span<uint8_t> input, const Output& output);
+  int32_t decode(Bytes input, const Output& output);
 
  private:
   // Reads a value or writes one, as the id says.
@@ -52,7 +53,7 @@ class Hevc : public Tagged<0x36355444> {
     return value;
   }
 
-  int32_t feed_unit(std::span<uint8_t>& input);
+  int32_t feed_unit(Bytes& input);
   Pulled pull(bool wants_tone_mapping);
   int32_t deliver(const Pulled& pulled, const Output& output);
 
@@ -64,24 +65,20 @@ class Hevc : public Tagged<0x36355444> {
 };
 
 // Gives the library the next unit, or in start-code form as much as it takes, and removes that from `input`.
-int32_t Hevc::feed_unit(std::span<uint8_t>& input) {
+int32_t q265td_ctx::feed_unit(Bytes& input) {
   if (input.size() < kMinInputBytes) return VORLEX_ERR_NEED_DATA;
-  size_t length = input.size();
+  Bytes unit = input;
   if (has_lengths_) {
-    Bytes rest = input;
-    Bytes unit;
-    if (const int32_t result = take_length_prefixed(rest, unit); result != VORLEX_OK) return result;
-    length -= rest.size();
-    std::copy_n("\0\0\0\1", kLengthPrefixBytes, input.data());
+    if (const int32_t result = take_as_byte_stream(input, unit); result != VORLEX_OK) return result;
   }
-  unit_.data = input.data();
-  unit_.size = static_cast<int32_t>(length);
+  unit_.data = unit.data();
+  unit_.size = static_cast<int32_t>(unit.size());
   if (olmud_decode(decoder_, &unit_, &status_) < 0) return VORLEX_ERR_DECODE;
-  input = input.subspan(has_lengths_ ? length : std::clamp(status_.consumed, 1, unit_.size));
+  if (!has_lengths_) input = input.subspan(std::clamp(status_.consumed, 1, unit_.size));
   return VORLEX_OK;
 }
 
-Pulled Hevc::pull(bool wants_tone_mapping) {
+Pulled q265td_ctx::pull(bool wants_tone_mapping) {
   const bool keeps_depth = configure(kOlmuIsHdr) == 1 && wants_tone_mapping;
   const int32_t transfer = configure(kOlmuTransfer);
   const int32_t depth = configure(kOlmuBitDepth);
@@ -92,7 +89,7 @@ Pulled Hevc::pull(bool wants_tone_mapping) {
   return {{picture, Release()}, keeps_depth && depth == 10, transfer};
 }
 
-int32_t Hevc::deliver(const Pulled& pulled, const Output& output) {
+int32_t q265td_ctx::deliver(const Pulled& pulled, const Output& output) {
   const olmud_picture& from = *pulled.picture;
   qimgp_img picture = describe(QIMGP_CS_YUV420, {from.width, from.height}, from.plane, from.stride);
   if (!pulled.tone_mapped) {
@@ -109,7 +106,7 @@ int32_t Hevc::deliver(const Pulled& pulled, const Output& output) {
   return deliver_tone_mapped(picture, pulled.transfer == kTransferHlg ? QIMGP_HDR_HLG : QIMGP_HDR_PQ, output);
 }
 
-int32_t Hevc::decode(std::span<uint8_t> input, const Output& output) {
+int32_t q265td_ctx::decode(Bytes input, const Output& output) {
   const bool wants_tone_mapping = output.dst != nullptr && output.dst->tonemap != 0;
   int32_t result = VORLEX_OK;
   while ((result = feed_unit(input)) == VORLEX_OK) {
@@ -132,20 +129,20 @@ using namespace vorlex::adapters;
 void* q265td_create(int32_t stream_format, int32_t* err, vorlex_dbuf_alloc_fn*, vorlex_dbuf_free_fn*) {
   if (stream_format < VORLEXD_SF_START_CODE || stream_format > VORLEXD_SF_FRAMED)
     return refuse(err, VORLEX_ERR_INVALID);
-  auto* context = create_context<Hevc>(err, stream_format);
-  if (context == nullptr) return nullptr;
-  if (!context->open(err)) {
-    delete_context<Hevc>(context);
+  auto* ctx = create_context<q265td_ctx>(err, stream_format);
+  if (ctx == nullptr) return nullptr;
+  if (!ctx->open(err)) {
+    delete_context<q265td_ctx>(ctx);
     return refuse(err, VORLEX_ERR_FORMAT);
   }
   report(err, VORLEX_OK);
-  return context;
+  return ctx;
 }
 
 int32_t q265td_decode(void* context, const vorlexd_bs* in, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
-  auto* hevc = find_context<Hevc>(context);
-  if (hevc == nullptr || !is_valid_call(in, opts)) return VORLEX_ERR_INVALID;
-  return hevc->decode({in->data, static_cast<size_t>(in->size)}, {opts, dst, info});
+  auto* ctx = find_context<q265td_ctx>(context);
+  if (ctx == nullptr || !is_valid_call(in, opts)) return VORLEX_ERR_INVALID;
+  return ctx->decode(bytes_of(*in), {opts, dst, info});
 }
 
-void q265td_delete(void* context) { delete_context<Hevc>(context); }
+void q265td_delete(void* context) { delete_context<q265td_ctx>(context); }

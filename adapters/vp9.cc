@@ -1,3 +1,4 @@
+// VP9 through libvpx.
 #include <vpx/vp8dx.h>
 #include <vpx/vpx_decoder.h>
 
@@ -7,9 +8,9 @@
 namespace vorlex::adapters {
 namespace {
 
-class Vp9 : public Tagged<0x50395444> {
+class qvp9td_ctx : public Tagged<0x50395444> {
  public:
-  ~Vp9() { vpx_codec_destroy(&decoder_); }
+  ~qvp9td_ctx() { vpx_codec_destroy(&decoder_); }
 
   // Without a configuration the library starts no threads.
   bool open() { return vpx_codec_dec_init(&decoder_, vpx_codec_vp9_dx(), nullptr, 0) == VPX_CODEC_OK; }
@@ -37,11 +38,11 @@ using namespace vorlex;
 using namespace vorlex::adapters;
 
 void* qvp9td_create(int32_t stream_format, int32_t* err, vorlex_dbuf_alloc_fn*, vorlex_dbuf_free_fn*) {
-  return create_frame_adapter<Vp9>(stream_format, err);
+  return create_frame_adapter<qvp9td_ctx>(stream_format, err);
 }
 
 int32_t qvp9td_decode(void* context, const vorlexd_bs* in, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
-  return decode_frame<Vp9>(context, in, {opts, dst, info});
+  return decode_frame<qvp9td_ctx>(context, in, {opts, dst, info});
 }
 
-void qvp9td_delete(void* context) { delete_context<Vp9>(context); }
+void qvp9td_delete(void* context) { delete_context<qvp9td_ctx>(context); }

@@ -14,8 +14,6 @@ namespace {
 constexpr int kMaxMacroblocks = 139264;
 constexpr uint32_t kMaxSideInMacroblocks = 16384 / kMacroblockSide;
 
-constexpr uint8_t kLongStartCode[kLengthPrefixBytes] = {0, 0, 0, 1};
-
 // What became of a unit.
 enum class q264td_stat {
   kTaken,
@@ -24,14 +22,17 @@ enum class q264td_stat {
   kFailed,   // The picture is damaged, or memory ran out.
 };
 
+Bytes q264td_bs_remove_trailing_zero_byte(Bytes bytes) {
+  while (!bytes.empty() && bytes.back() == 0) bytes = bytes.first(bytes.size() - 1);
+  return bytes;
+}
+
 // Moves the first unit that follows a start code into `unit`, without trailing zeros. False where there is none.
 bool q264td_bs_annexb_to_ebsp(Bytes& input, Bytes& unit) {
   const size_t first = find_start_code(input) + kStartCodeBytes;
   if (first >= input.size()) return false;
-  size_t end = find_start_code(input, first);
-  while (end > first && input[end - 1] == 0) --end;
-  unit = input.subspan(first, end - first);
-  input = input.subspan(end);
+  unit = q264td_bs_remove_trailing_zero_byte(input.subspan(first, find_start_code(input, first) - first));
+  input = input.subspan(first + unit.size());
   return !unit.empty();
 }
 
@@ -40,11 +41,8 @@ int32_t take_unit(int32_t stream_format, Bytes& input, Bytes& unit) {
   if (stream_format == VORLEXD_SF_START_CODE)
     return q264td_bs_annexb_to_ebsp(input, unit) ? VORLEX_OK : VORLEX_ERR_DECODE;
 
-  // Callers may count on finding a byte stream in their buffer afterwards.
-  auto* prefix = const_cast<uint8_t*>(input.data());
-  if (const int32_t result = take_length_prefixed(input, unit); result != VORLEX_OK) return result;
-  std::ranges::copy(kLongStartCode, prefix);
-  Bytes rewritten = {prefix, kLengthPrefixBytes + unit.size()};
+  Bytes rewritten;
+  if (const int32_t result = take_as_byte_stream(input, rewritten); result != VORLEX_OK) return result;
   return q264td_bs_annexb_to_ebsp(rewritten, unit) ? VORLEX_OK : VORLEX_ERR_DECODE;
 }
 
@@ -52,8 +50,7 @@ int32_t take_unit(int32_t stream_format, Bytes& input, Bytes& unit) {
 bool unescape(Buffer<uint8_t>& room, Bytes& payload) {
   if (find_emulation_prevention(payload) == payload.size()) return true;
   if (room.size() < payload.size() && !room.allocate(std::ssize(payload))) return false;
-  payload = remove_emulation_prevention(payload, room.data());
-  while (!payload.empty() && payload.back() == 0) payload = payload.first(payload.size() - 1);
+  payload = q264td_bs_remove_trailing_zero_byte(remove_emulation_prevention(payload, room.data()));
   return true;
 }
 
@@ -187,6 +184,10 @@ int32_t decode_units(q264td_ctx& ctx, Bytes input) {
   }
 }
 
+qimgp_img pic_to_crop_img(const Frame& frame, const Window& crop) {
+  return yuv420_window(frame.to_picture(frame.size()), crop);
+}
+
 // Of a stereo pair, the left or upper view is kept and stretched back into shape.
 void keep_first_view(FramePacking packing, qimgp_img& picture, vorlexd_opts& opts) {
   auto& sides = packing == FramePacking::kSideBySide ? picture.width : picture.height;
@@ -198,7 +199,7 @@ void keep_first_view(FramePacking packing, qimgp_img& picture, vorlexd_opts& opt
 int32_t finish_picture(q264td_ctx& ctx, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
   ctx.picture.close();
   const Frame& frame = ctx.picture.frame();
-  qimgp_img picture = yuv420_window(frame.to_picture(frame.size()), ctx.crop);
+  qimgp_img picture = pic_to_crop_img(frame, ctx.crop);
   if (dst != nullptr) {
     if (ctx.filter.deblocking.mode != kDeblockNothing) q264td_deblock(ctx.picture, ctx.filter);
     if (ctx.packing != FramePacking::kNone) keep_first_view(ctx.packing, picture, *opts);
@@ -212,8 +213,7 @@ int32_t finish_picture(q264td_ctx& ctx, vorlexd_opts* opts, qimgp_img* dst, vorl
 using namespace vorlex;
 using h264::q264td_ctx;
 
-void* q264td_create(int32_t stream_format, int32_t* err, vorlex_dbuf_alloc_fn* /*alloc*/,
-                    vorlex_dbuf_free_fn* /*release*/) {
+void* q264td_create(int32_t stream_format, int32_t* err, vorlex_dbuf_alloc_fn*, vorlex_dbuf_free_fn*) {
   if (stream_format < VORLEXD_SF_START_CODE || stream_format > VORLEXD_SF_FRAMED)
     return refuse(err, VORLEX_ERR_INVALID);
   return create_context<q264td_ctx>(err, stream_format);

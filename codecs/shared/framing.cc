@@ -35,6 +35,15 @@ int32_t take_ivf_frame(Bytes& input, Bytes& unit) {
   return take_unit(input, sizeof(vorlexd_ivf_hdr), load_le<uint32_t>(input.data()), unit);
 }
 
+int32_t take_as_byte_stream(Bytes& input, Bytes& unit) {
+  constexpr uint8_t kLongStartCode[kLengthPrefixBytes] = {0, 0, 0, 1};
+  auto* prefix = const_cast<uint8_t*>(input.data());
+  if (const int32_t result = take_length_prefixed(input, unit); result != VORLEX_OK) return result;
+  std::ranges::copy(kLongStartCode, prefix);
+  unit = {prefix, kLengthPrefixBytes + unit.size()};
+  return VORLEX_OK;
+}
+
 size_t find_zero_pair(Bytes data, size_t from) {
   using simd::load, simd::u8x16;
   size_t at = from;

@@ -19,6 +19,10 @@ inline constexpr size_t kStartCodeBytes = 3;
 [[nodiscard]] int32_t take_length_prefixed(Bytes& input, Bytes& unit);
 [[nodiscard]] int32_t take_ivf_frame(Bytes& input, Bytes& unit);
 
+// As take_length_prefixed(), but the length is overwritten with 00 00 00 01 and stays part of `unit`. The input is the
+// caller's writable buffer, in which it may count on finding a byte stream afterwards.
+[[nodiscard]] int32_t take_as_byte_stream(Bytes& input, Bytes& unit);
+
 // The offset of the first two zero bytes at or after `from`, or the size of the data.
 size_t find_zero_pair(Bytes data, size_t from = 0);
 
