@@ -18,9 +18,9 @@ constexpr int kCodedBlockContexts = 85;
 constexpr int kTransformSizeContexts = 399;
 
 // The same by BlockKind.
-constexpr int kSignificantContexts[] = {105, 120, 134, 149, 152, 402};
-constexpr int kLastContexts[] = {166, 181, 195, 210, 213, 417};
-constexpr int kLevelContexts[] = {227, 237, 247, 257, 266, 426};
+constexpr int q264td_tbl_cabac_sig_base[] = {105, 120, 134, 149, 152, 402};
+constexpr int q264td_tbl_cabac_last_base[] = {166, 181, 195, 210, 213, 417};
+constexpr int q264td_tbl_cabac_abs_base[] = {227, 237, 247, 257, 266, 426};
 
 // The contexts of a level follow from the levels before it: 0 to 3 ones and nothing larger, or 1 to 4 larger ones.
 struct LevelHistory {
@@ -130,7 +130,7 @@ class CabacReader {
   }
 
   VORLEX_INLINE int luma_dc(const Border& left, const Border& above, int16_t* out) {
-    return block<kLumaDcBlock>(left.coded_dc & 1, above.coded_dc & 1, kLumaDcSteps.data(), out);
+    return block<kLumaDcBlock>(left.coded_dc & 1, above.coded_dc & 1, q264t_tbl_pel_dc_to_mb_l.data(), out);
   }
 
   VORLEX_INLINE int chroma_dc(const Border& left, const Border& above, int plane, int16_t* out) {
@@ -176,12 +176,14 @@ class CabacReader {
   VORLEX_INLINE Step* read_significance_map(const Step* steps, Step* found) {
     constexpr ptrdiff_t kFinal = kLevelsInBlock[kKind] - 1;
     const auto significant = [this](ptrdiff_t i) -> CabacContext& {
-      return state_.contexts[kSignificantContexts[kKind] + (kKind == kLuma8x8Block ? kSignificant8x8[i] : i)];
+      return state_.contexts[q264td_tbl_cabac_sig_base[kKind] +
+                             (kKind == kLuma8x8Block ? q264td_tbl_sig_coeff_flag_cat_5[i] : i)];
     };
     uint32_t ranges = significant(0).lps_ranges;
 #pragma GCC unroll 1
     for (ptrdiff_t i = 0; i < kFinal; ++i) {
-      CabacContext& last = state_.contexts[kLastContexts[kKind] + (kKind == kLuma8x8Block ? kLast8x8[i] : i)];
+      CabacContext& last = state_.contexts[q264td_tbl_cabac_last_base[kKind] +
+                                           (kKind == kLuma8x8Block ? q264td_tbl_last_coeff_flag_cat_5[i] : i)];
       const int is_significant = engine_.cabac_decode(significant(i), ranges);
       // The branch is often mispredicted, so what either way needs is loaded before it.
       ranges = pinned(significant(i + 1).lps_ranges);
@@ -201,10 +203,10 @@ class CabacReader {
     size_t history = 0;
     do {
       int magnitude = 1;
-      if (bin(kLevelContexts[kKind] + kLevelHistories[history].first_bin) == 0) {
+      if (bin(q264td_tbl_cabac_abs_base[kKind] + kLevelHistories[history].first_bin) == 0) {
         history = kLevelHistories[history].after_one;
       } else {
-        const int context = kLevelContexts[kKind] + kLevelHistories[history].further_bins;
+        const int context = q264td_tbl_cabac_abs_base[kKind] + kLevelHistories[history].further_bins;
         history = kLevelHistories[history].after_larger;
 #pragma GCC unroll 1
         for (magnitude = 2; magnitude < kEscapeMagnitude; ++magnitude) {

@@ -37,7 +37,7 @@ constexpr CabacContext make_context(int index, int mps) {
 }
 
 // By state: after the more and after the less probable symbol.
-inline constexpr auto kNextContexts = [] {
+inline constexpr auto q264td_tbl_cabac_state = [] {
   std::array<CabacContext, 2 * kCabacStates> next = {};
   for (int state = 0; state < kCabacStates; ++state) {
     const int index = state / 2;
@@ -52,7 +52,7 @@ VORLEX_INLINE void q264td_cabac_state_init(CabacContext (&contexts)[kCabacContex
   // The contexts in between are for inter slices and for fields.
   for (const auto& [first, end] : {std::pair{3, 11}, {60, 276}, {399, 436}}) {
     for (int i = first; i < end; ++i) {
-      const int state = std::clamp((kCabacInit[i][0] * qp >> 4) + kCabacInit[i][1], 1, 126);
+      const int state = std::clamp((q264td_tbl_cabac_init_i[i][0] * qp >> 4) + q264td_tbl_cabac_init_i[i][1], 1, 126);
       const int mps = state >> 6;
       contexts[i] = make_context((state ^ (mps - 1)) & 63, mps);
     }
@@ -115,7 +115,7 @@ class CabacEngine {
     const CabacWord is_mps = mask_if_below(offset_, mps_range);
     range_ = lps_range ^ ((lps_range ^ mps_range) & is_mps);
     offset_ -= mps_range & ~is_mps;
-    context = kNextContexts[2 * state + 1 + is_mps];
+    context = q264td_tbl_cabac_state[2 * state + 1 + is_mps];
     renormalise();
     return static_cast<int>(~(state ^ is_mps) & 1);
   }

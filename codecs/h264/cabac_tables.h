@@ -9,7 +9,7 @@ namespace vorlex::h264 {
 inline constexpr int kCabacContexts = 460;
 
 // m and n by ctxIdx (9.3.1.1).
-inline constexpr int8_t kCabacInit[kCabacContexts][2] = {
+inline constexpr int8_t q264td_tbl_cabac_init_i[kCabacContexts][2] = {
     {20, -15}, {2, 54}, {3, 74}, {20, -15}, {2, 54}, {3, 74}, {-28, 127}, {-23, 104}, {-6, 53}, {-1, 54}, {7, 51},
     {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
     {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
@@ -79,11 +79,11 @@ inline constexpr uint8_t kNextState[64][2] = {
 };
 
 // Table 9-43: ctxIdxInc by scan position in an 8x8 block. The last position has no flags.
-inline constexpr uint8_t kSignificant8x8[64] = {
+inline constexpr uint8_t q264td_tbl_sig_coeff_flag_cat_5[64] = {
     0, 1, 2, 3, 4, 5, 5, 4, 4, 3, 3, 4, 4, 4, 5, 5, 4, 4, 4, 4, 3, 3, 6, 7, 7, 7, 8, 9, 10, 9, 8, 7, 7, 6, 11, 12, 13,
     11, 6, 7, 8, 9, 14, 10, 9, 8, 6, 11, 12, 13, 11, 6, 9, 14, 10, 9, 11, 12, 13, 11, 14, 10, 12,
 };
-inline constexpr uint8_t kLast8x8[63] = {
+inline constexpr uint8_t q264td_tbl_last_coeff_flag_cat_5[63] = {
     0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3,
     3, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7, 8, 8, 8,
 };

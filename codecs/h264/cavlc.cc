@@ -12,16 +12,16 @@ namespace vorlex::h264 {
 namespace {
 
 constexpr int kTokenBits = 8;
-constexpr PrefixCode kTokenCodes[] = {
+constexpr PrefixCode q264td_tbl_coeff_token[] = {
     make_prefix_code<kCoeffToken0, kTokenBits>(),
     make_prefix_code<kCoeffToken2, kTokenBits>(),
     make_prefix_code<kCoeffToken4, kTokenBits>(),
     make_prefix_code<kCoeffToken8, kTokenBits>(),
 };
-constexpr PrefixCode kChromaDcTokenCode = make_prefix_code<kCoeffTokenChromaDc, kTokenBits>();
+constexpr PrefixCode q264td_tbl_coeff_token_dc_c = make_prefix_code<kCoeffTokenChromaDc, kTokenBits>();
 
 // The coeff_token code by the sum of the two neighbours' counts, which also shows whether they are there (9.2.1).
-constexpr auto kTokenCodeBySum = [] {
+constexpr auto q264t_tbl_nc_to_vlc_num = [] {
   std::array<uint8_t, 2 * Border::kNoCount + 1> codes = {};
   for (unsigned sum = 0; sum < codes.size(); ++sum) {
     const unsigned nc = sum < Border::kNoCount ? (sum + 1) / 2 : sum % Border::kNoCount;
@@ -55,9 +55,9 @@ constexpr int kLongestTotalZeros = 9;
 constexpr int kRunBits = 3;
 constexpr int kLongestRun = 11;
 constexpr int kManyZeros = 7;
-constexpr auto kTotalZeros = make_short_lookups<kTotalZerosBits>(kTotalZerosCodes);
-constexpr auto kChromaDcTotalZeros = make_short_lookups<kTotalZerosBits>(kChromaDcTotalZerosCodes);
-constexpr auto kRunBefore = make_short_lookups<kRunBits>(kRunBeforeCodes);
+constexpr auto q264td_tbl_total_zeros = make_short_lookups<kTotalZerosBits>(kTotalZerosCodes);
+constexpr auto q264td_tbl_total_zeros_len_dc_c = make_short_lookups<kTotalZerosBits>(kChromaDcTotalZerosCodes);
+constexpr auto q264td_tbl_run_before = make_short_lookups<kRunBits>(kRunBeforeCodes);
 
 constexpr int kFirstEscapePrefix = 14;
 constexpr int kMaxLevelPrefix = 19;  // Longer ones give levels beyond 16 bits.
@@ -85,7 +85,7 @@ class CavlcReader {
   VORLEX_INLINE void no_qp_delta() {}
 
   VORLEX_INLINE int coded_block_pattern(const Border& /*left*/, const Border& /*above*/) {
-    return kCodedBlockPatterns[ue_up_to(std::size(kCodedBlockPatterns) - 1)];
+    return q264td_tbl_me_to_cbp[ue_up_to(std::size(q264td_tbl_me_to_cbp) - 1)];
   }
 
   // A 1 for the predicted mode, or a 0 and three bits for one of the others.
@@ -106,16 +106,17 @@ class CavlcReader {
   // The blocks return their number of levels.
   template <BlockKind kKind>
   VORLEX_INLINE int block(int left_count, int above_count, const Step* steps, int16_t* out) {
-    const PrefixCode code = {kTokenCodes[kTokenCodeBySum[left_count + above_count]].entries, kTokenBits};
+    const PrefixCode code = {q264td_tbl_coeff_token[q264t_tbl_nc_to_vlc_num[left_count + above_count]].entries,
+                             kTokenBits};
     return q264td_vld_cavlc<kLevelsInBlock[kKind]>(code, steps, out);
   }
 
   VORLEX_INLINE int luma_dc(const Border& left, const Border& above, int16_t* out) {
-    return block<kLumaDcBlock>(left.counts[0], above.counts[0], kLumaDcSteps.data(), out);
+    return block<kLumaDcBlock>(left.counts[0], above.counts[0], q264t_tbl_pel_dc_to_mb_l.data(), out);
   }
 
   VORLEX_INLINE int chroma_dc(const Border& /*left*/, const Border& /*above*/, int /*plane*/, int16_t* out) {
-    return q264td_vld_cavlc<kLevelsInBlock[kChromaDcBlock]>(kChromaDcTokenCode, kChromaDcSteps.data(), out);
+    return q264td_vld_cavlc<kLevelsInBlock[kChromaDcBlock]>(q264td_tbl_coeff_token_dc_c, kChromaDcSteps.data(), out);
   }
 
   VORLEX_INLINE void block_8x8(uint8_t* left, uint8_t* above, const Step* steps, int16_t* out) {
@@ -181,8 +182,8 @@ class CavlcReader {
   template <int kSize>
   VORLEX_INLINE int vld_cavlc_total_zeros(int count) {
     bits_.refill();
-    const ShortCode code =
-        (kSize == 4 ? kChromaDcTotalZeros[count] : kTotalZeros[count])[bits_.peek_ready(kTotalZerosBits)];
+    const ShortCode code = (kSize == 4 ? q264td_tbl_total_zeros_len_dc_c[count]
+                                       : q264td_tbl_total_zeros[count])[bits_.peek_ready(kTotalZerosBits)];
     if (code.length != 0) [[likely]] {
       bits_.skip_ready(code.length);
       return code.value;
@@ -205,7 +206,7 @@ class CavlcReader {
       return zeros + 4;
     }
     // With no zeros left this reads nothing, which is cheaper than a branch.
-    const ShortCode code = kRunBefore[row][next];
+    const ShortCode code = q264td_tbl_run_before[row][next];
     bits_.skip_ready(code.length);
     return code.value;
   }

@@ -9,7 +9,7 @@ namespace vorlex::h264 {
 
 // clang-format off
 // Table 9-4: coded_block_pattern of an intra macroblock by codeNum.
-inline constexpr uint8_t kCodedBlockPatterns[48] = {
+inline constexpr uint8_t q264td_tbl_me_to_cbp[48] = {
     47, 31, 15, 0, 23, 27, 29, 30, 7, 11, 13, 14, 39, 43, 45, 46, 16, 3, 5, 10, 12, 19, 21, 26, 28, 35, 37, 42, 44, 1,
     2, 4, 8, 17, 18, 20, 24, 6, 9, 22, 25, 32, 33, 34, 36, 40, 38, 41,
 };

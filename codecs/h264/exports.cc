@@ -145,9 +145,9 @@ void q264t_df_get_tc0_alpha_beta(const uint8_t* bs, int32_t filter_edge0, int32_
     const bool is_inner = i >= kSegments;
     const int edge_qp = is_inner ? qp : mean_qp(qp, neighbour_qp);
     const int index_a = threshold_index(edge_qp, offset_a);
-    alpha[is_inner ? 1 : 0] = kAlpha[index_a];
-    beta[is_inner ? 1 : 0] = kBeta[threshold_index(edge_qp, offset_b)];
-    tc0[i] = bs[i] == 0 ? 0 : kTc0[index_a][std::min(bs[i], kInnerStrength) - 1];
+    alpha[is_inner ? 1 : 0] = q264t_tbl_df_alpha_w_clip51[index_a];
+    beta[is_inner ? 1 : 0] = q264t_tbl_df_beta_w_clip51[threshold_index(edge_qp, offset_b)];
+    tc0[i] = bs[i] == 0 ? 0 : q264t_tbl_df_tc0_w_clip51[index_a][std::min(bs[i], kInnerStrength) - 1];
   }
 }
 

@@ -174,8 +174,10 @@ class LoopFilter {
         within_slices_(settings.deblocking.mode == kDeblockWithinSlices) {
     for (int qp = 0; qp < kQpCount; ++qp) {
       const int index_a = threshold_index(qp, settings.deblocking.alpha_offset);
-      const int beta = kBeta[threshold_index(qp, settings.deblocking.beta_offset)];
-      thresholds_[qp] = kAlpha[index_a] != 0 && beta != 0 ? kAlpha[index_a] | beta << 8 | kTc0[index_a][2] << 16 : 0;
+      const int beta = q264t_tbl_df_beta_w_clip51[threshold_index(qp, settings.deblocking.beta_offset)];
+      const int alpha = q264t_tbl_df_alpha_w_clip51[index_a];
+      const int tc0 = q264t_tbl_df_tc0_w_clip51[index_a][2];
+      thresholds_[qp] = alpha != 0 && beta != 0 ? alpha | beta << 8 | tc0 << 16 : 0;
       for (int i = 0; i < 2; ++i) chroma_qps_[qp][i] = chroma_qp(qp, settings.chroma_qp_offset[i]);
     }
   }

@@ -42,7 +42,9 @@ void read_scaling_matrix(HeaderReader& reader, int lists, ScalingMatrix& matrix)
   for (int i = 0; matrix.present && i < lists; ++i) {
     matrix.lists[i].present = reader.flag();
     if (!matrix.lists[i].present) continue;
-    scaling_list(reader, i < ScalingMatrix::kFirst8x8 ? Bytes(kZigZag4x4) : Bytes(kZigZag8x8), matrix.lists[i]);
+    scaling_list(reader,
+                 i < ScalingMatrix::kFirst8x8 ? Bytes(q264td_tbl_zig_to_ras_4x4) : Bytes(q264td_tbl_zig_to_ras_8x8),
+                 matrix.lists[i]);
   }
 }
 

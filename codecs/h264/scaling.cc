@@ -23,17 +23,17 @@ void Scaling::make_q_matrix(const q264td_sps& sps, const q264td_pps& pps) {
   std::memset(recipe.weights_8x8, kFlatWeight, sizeof recipe.weights_8x8);
 
   // Luma falls back on the level before, and each chroma plane on the plane before.
-  const uint8_t* luma_4x4 = kDefaultIntra4x4;
-  const uint8_t* luma_8x8 = kDefaultIntra8x8;
+  const uint8_t* luma_4x4 = q264t_tbl_dq_intra_default;
+  const uint8_t* luma_8x8 = q264t_tbl_dq8x8_intra_default;
   for (const ScalingMatrix* matrix : {&sps.matrix, &pps.matrix}) {
     if (!matrix->present) continue;
     const uint8_t* weights = luma_4x4;
     for (int plane = 0; plane < 3; ++plane) {
-      weights = choose(matrix->lists[plane], kDefaultIntra4x4, weights);
+      weights = choose(matrix->lists[plane], q264t_tbl_dq_intra_default, weights);
       std::memcpy(recipe.weights_4x4[plane], weights, sizeof recipe.weights_4x4[plane]);
       if (plane == 0) luma_4x4 = weights;
     }
-    luma_8x8 = choose(matrix->lists[ScalingMatrix::kFirst8x8], kDefaultIntra8x8, luma_8x8);
+    luma_8x8 = choose(matrix->lists[ScalingMatrix::kFirst8x8], q264t_tbl_dq8x8_intra_default, luma_8x8);
     std::memcpy(recipe.weights_8x8, luma_8x8, sizeof recipe.weights_8x8);
   }
 
@@ -49,16 +49,16 @@ void Scaling::make_quantiser(int qp) {
   for (int plane = 0; plane < 3; ++plane) {
     const int plane_qp = plane == 0 ? qp : chroma_qp(qp, recipe_.chroma_qp_offset[plane - 1]);
     for (int i = 0; i < 16; ++i) {
-      const int at = kZigZag4x4[i];
-      const uint32_t scale = recipe_.weights_4x4[plane][at] * kNormAdjust4x4[plane_qp % 6][at] << plane_qp / 6;
+      const int at = q264td_tbl_zig_to_ras_4x4[i];
+      const uint32_t scale = recipe_.weights_4x4[plane][at] * q264t_tbl_dq_matrix[plane_qp % 6][at] << plane_qp / 6;
       quantiser.steps_4x4[plane][i] = {scale << kShift4x4, coefficient_place(at % 4, at / 4)};
       if (i == 0) quantiser.dc_scale[plane] = scale;
     }
   }
   for (int i = 0; i < 64; ++i) {
     // CAVLC deals the levels of an 8x8 block out to four lists of 16.
-    const int at = kZigZag8x8[recipe_.cabac ? i : i % 16 * 4 + i / 16];
-    const uint32_t scale = recipe_.weights_8x8[at] * kNormAdjust8x8[qp % 6][at] << qp / 6;
+    const int at = q264td_tbl_zig_to_ras_8x8[recipe_.cabac ? i : i % 16 * 4 + i / 16];
+    const uint32_t scale = recipe_.weights_8x8[at] * q264t_tbl_dq_matrix8x8[qp % 6][at] << qp / 6;
     quantiser.steps_8x8[i] = {scale << kShift8x8, coefficient_place(at % 8, at / 8)};
   }
   is_made_[qp] = true;

@@ -39,10 +39,12 @@ constexpr std::array<Step, kCount> make_unscaled_steps(const uint8_t (&scan)[kCo
   for (size_t i = 0; i < kCount; ++i) steps[i] = {1 << Step::kFractionBits, scan[i]};
   return steps;
 }
-inline constexpr auto kLumaDcSteps = make_unscaled_steps(kZigZag4x4);
+inline constexpr auto q264t_tbl_pel_dc_to_mb_l = make_unscaled_steps(q264td_tbl_zig_to_ras_4x4);
 inline constexpr auto kChromaDcSteps = make_unscaled_steps({0, 1, 2, 3});
 
-constexpr int chroma_qp(int qp, int offset) { return kChromaQp[std::clamp(qp + offset, 0, kQpCount - 1)]; }
+constexpr int chroma_qp(int qp, int offset) {
+  return q264t_tbl_qp_scale_c_w_clip51[std::clamp(qp + offset, 0, kQpCount - 1)];
+}
 
 // The steps of Y, Cb and Cr at one luma QP, in the order in which the levels are coded.
 struct Quantiser {

@@ -14,7 +14,8 @@ bool fits(const SliceGroups& groups, Bytes explicit_map, uint32_t macroblocks) {
          std::ranges::max(groups.bottom_right) < macroblocks;
 }
 
-void make_interleaved(Map map, const SliceGroups& groups) {
+// The groups take turns, each with its own run length.
+void fmo_gen_slice_grp_map_unit_t0(Map map, const SliceGroups& groups) {
   for (int group = 0; !map.empty(); group = (group + 1) % groups.count) {
     const size_t run = std::min<size_t>(groups.run_length_minus1[group] + 1, map.size());
     std::ranges::fill(map.first(run), group);
@@ -22,13 +23,15 @@ void make_interleaved(Map map, const SliceGroups& groups) {
   }
 }
 
-void make_dispersed(Map map, Size size, int count) {
+// Dispersed, like a chessboard.
+void fmo_gen_slice_grp_map_unit_t1(Map map, Size size, int count) {
   for (int y = 0; y < size.height; ++y) {
     for (int x = 0; x < size.width; ++x) map[y * size.width + x] = (x + y * count / 2) % count;
   }
 }
 
-void make_foreground(Map map, uint32_t width, const SliceGroups& groups) {
+// Rectangles in front of the last group; the lower the group, the nearer.
+void fmo_gen_slice_grp_map_unit_t2(Map map, uint32_t width, const SliceGroups& groups) {
   std::ranges::fill(map, groups.count - 1);
   for (int group = groups.count - 2; group >= 0; --group) {
     const uint32_t first = groups.top_left[group];
@@ -40,7 +43,7 @@ void make_foreground(Map map, uint32_t width, const SliceGroups& groups) {
 }
 
 // Group 0 spirals out from the centre. Where the spiral meets the picture's edge it retraces its steps.
-void make_box_out(Map map, Size size, int direction, int group0_size) {
+void fmo_gen_slice_grp_map_unit_t3(Map map, Size size, int direction, int group0_size) {
   std::ranges::fill(map, 1);
   const int last[2] = {size.width - 1, size.height - 1};
   int at[2] = {(size.width - direction) / 2, (size.height - direction) / 2};
@@ -86,10 +89,10 @@ bool SliceGroupMap::q264td_fmo_init(const SliceGroups& groups, Bytes explicit_ma
   const auto group0_size =
       static_cast<int>(std::min<int64_t>(change_cycle * (int64_t{groups.change_rate_minus1} + 1), macroblocks));
   switch (groups.map_type) {
-    case kInterleaved: make_interleaved(map, groups); break;
-    case kDispersed: make_dispersed(map, size, groups.count); break;
-    case kForeground: make_foreground(map, size.width, groups); break;
-    case kBoxOut: make_box_out(map, size, groups.change_direction ? 1 : 0, group0_size); break;
+    case kInterleaved: fmo_gen_slice_grp_map_unit_t0(map, groups); break;
+    case kDispersed: fmo_gen_slice_grp_map_unit_t1(map, size, groups.count); break;
+    case kForeground: fmo_gen_slice_grp_map_unit_t2(map, size.width, groups); break;
+    case kBoxOut: fmo_gen_slice_grp_map_unit_t3(map, size, groups.change_direction ? 1 : 0, group0_size); break;
     case kExplicit: std::ranges::copy(explicit_map, map.begin()); break;
     default: make_split(map, size, groups, group0_size); break;
   }

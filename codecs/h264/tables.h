@@ -9,27 +9,27 @@ namespace vorlex::h264 {
 inline constexpr int kQpCount = 52;
 
 // From scan position to raster position (8.5.6, 8.5.7).
-inline constexpr uint8_t kZigZag4x4[16] = {
+inline constexpr uint8_t q264td_tbl_zig_to_ras_4x4[16] = {
     0, 1, 4, 8, 5, 2, 3, 6, 9, 12, 13, 10, 7, 11, 14, 15,
 };
-inline constexpr uint8_t kZigZag8x8[64] = {
+inline constexpr uint8_t q264td_tbl_zig_to_ras_8x8[64] = {
     0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5, 12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6, 7, 14, 21,
     28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54,
     47, 55, 62, 63,
 };
 
 // Tables 7-3 and 7-4.
-inline constexpr uint8_t kDefaultIntra4x4[16] = {
+inline constexpr uint8_t q264t_tbl_dq_intra_default[16] = {
     6, 13, 20, 28, 13, 20, 28, 32, 20, 28, 32, 37, 28, 32, 37, 42,
 };
-inline constexpr uint8_t kDefaultIntra8x8[64] = {
+inline constexpr uint8_t q264t_tbl_dq8x8_intra_default[64] = {
     6, 10, 13, 16, 18, 23, 25, 27, 10, 11, 16, 18, 23, 25, 27, 29, 13, 16, 18, 23, 25, 27, 29, 31, 16, 18, 23, 25, 27,
     29, 31, 33, 18, 23, 25, 27, 29, 31, 33, 36, 23, 25, 27, 29, 31, 33, 36, 38, 25, 27, 29, 31, 33, 36, 38, 40, 27, 29,
     31, 33, 36, 38, 40, 42,
 };
 
 // By QP % 6 (8.5.9).
-inline constexpr uint8_t kNormAdjust4x4[6][16] = {
+inline constexpr uint8_t q264t_tbl_dq_matrix[6][16] = {
     {10, 13, 10, 13, 13, 16, 13, 16, 10, 13, 10, 13, 13, 16, 13, 16},
     {11, 14, 11, 14, 14, 18, 14, 18, 11, 14, 11, 14, 14, 18, 14, 18},
     {13, 16, 13, 16, 16, 20, 16, 20, 13, 16, 13, 16, 16, 20, 16, 20},
@@ -37,7 +37,7 @@ inline constexpr uint8_t kNormAdjust4x4[6][16] = {
     {16, 20, 16, 20, 20, 25, 20, 25, 16, 20, 16, 20, 20, 25, 20, 25},
     {18, 23, 18, 23, 23, 29, 23, 29, 18, 23, 18, 23, 23, 29, 23, 29},
 };
-inline constexpr uint8_t kNormAdjust8x8[6][64] = {
+inline constexpr uint8_t q264t_tbl_dq_matrix8x8[6][64] = {
     {20, 19, 25, 19, 20, 19, 25, 19, 19, 18, 24, 18, 19, 18, 24, 18, 25, 24, 32, 24, 25, 24, 32, 24, 19, 18, 24, 18,
      19, 18, 24, 18, 20, 19, 25, 19, 20, 19, 25, 19, 19, 18, 24, 18, 19, 18, 24, 18, 25, 24, 32, 24, 25, 24, 32, 24,
      19, 18, 24, 18, 19, 18, 24, 18},
@@ -58,24 +58,24 @@ inline constexpr uint8_t kNormAdjust8x8[6][64] = {
      34, 32, 43, 32, 34, 32, 43, 32},
 };
 
-// Table 8-15.
-inline constexpr uint8_t kChromaQp[kQpCount] = {
+// Table 8-15. The index of this table and of those below is first clipped to 0..51.
+inline constexpr uint8_t q264t_tbl_qp_scale_c_w_clip51[kQpCount] = {
     0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 29,
     30, 31, 32, 32, 33, 34, 34, 35, 35, 36, 36, 37, 37, 37, 38, 38, 38, 39, 39, 39, 39,
 };
 
 // Table 8-16.
-inline constexpr uint8_t kAlpha[kQpCount] = {
+inline constexpr uint8_t q264t_tbl_df_alpha_w_clip51[kQpCount] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 5, 6, 7, 8, 9, 10, 12, 13, 15, 17, 20, 22, 25, 28, 32, 36, 40,
     45, 50, 56, 63, 71, 80, 90, 101, 113, 127, 144, 162, 182, 203, 226, 255, 255,
 };
-inline constexpr uint8_t kBeta[kQpCount] = {
+inline constexpr uint8_t q264t_tbl_df_beta_w_clip51[kQpCount] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11,
     11, 12, 12, 13, 13, 14, 14, 15, 15, 16, 16, 17, 17, 18, 18,
 };
 
 // Table 8-17, for boundary strengths 1 to 3.
-inline constexpr uint8_t kTc0[kQpCount][3] = {
+inline constexpr uint8_t q264t_tbl_df_tc0_w_clip51[kQpCount][3] = {
     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1},
     {0, 0, 1}, {0, 1, 1}, {0, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 2}, {1, 1, 2}, {1, 1, 2},
