@@ -24,7 +24,7 @@ int32_t take_record(Bytes& input, Bytes& record) {
 
 }  // namespace
 
-void Context::end_frm(qrvxxtd_stat& status) {
+void qrvxxtd_ctx::end_frm(qrvxxtd_stat& status) {
   with_picture([&](const auto& picture) {
     status.consumed = mpeg4part2::consumed_bytes(picture.reader());
     if (!picture.is_complete()) return;
@@ -38,7 +38,7 @@ void Context::end_frm(qrvxxtd_stat& status) {
 
 // Of a B picture that may be passed over it reads only the header.
 template <class Picture>
-int32_t Context::start_picture(Picture& picture, const FrameRecord& record) {
+int32_t qrvxxtd_ctx::start_picture(Picture& picture, const qrvxxtd_frm_rec& record) {
   end_steps();
   if (!picture.vld_ph(record)) return kRefused;
   if (picture.type() == PictureType::kB) return references_ < kReferencesOfB ? VORLEX_ERR_DECODE : VORLEX_OK;
@@ -50,7 +50,7 @@ int32_t Context::start_picture(Picture& picture, const FrameRecord& record) {
 }
 
 template <class Picture>
-int32_t Context::decode_into(Picture& picture, const FrameRecord& record, qrvxxtd_stat& status) {
+int32_t qrvxxtd_ctx::decode_into(Picture& picture, const qrvxxtd_frm_rec& record, qrvxxtd_stat& status) {
   const Size old_size = picture.frame().size();
   if (const int32_t result = start_picture(picture, record); result != VORLEX_OK) return result;
   if (picture.type() == PictureType::kB) {
@@ -64,10 +64,10 @@ int32_t Context::decode_into(Picture& picture, const FrameRecord& record, qrvxxt
   return picture.frame().size() != old_size && !(is_h263_based() && picture.is_complete()) ? QRVXXTD_RESIZED : 0;
 }
 
-int32_t Context::start_steps(Bytes data) {
+int32_t qrvxxtd_ctx::start_steps(Bytes data) {
   if (!can_decode()) return VORLEX_ERR_DECODE;
   return with_picture([&](auto& picture) -> int32_t {
-    const FrameRecord record(data);
+    const qrvxxtd_frm_rec record(data);
     if (const int32_t result = start_picture(picture, record); result != VORLEX_OK) return result;
     if (picture.type() != PictureType::kIntra) return VORLEX_ERR_DECODE;
     const Size macroblocks = picture.frame().macroblocks();
@@ -77,7 +77,7 @@ int32_t Context::start_steps(Bytes data) {
   });
 }
 
-void Context::release_pictures() {
+void qrvxxtd_ctx::release_pictures() {
   end_steps();
   with_picture([this](auto& picture) {
     std::destroy_at(&picture);
@@ -85,14 +85,14 @@ void Context::release_pictures() {
   });
 }
 
-int32_t Context::decode_picture(const FrameRecord& record, const qimgp_img* dst, qrvxxtd_stat& status) {
+int32_t qrvxxtd_ctx::decode_picture(const qrvxxtd_frm_rec& record, const qimgp_img* dst, qrvxxtd_stat& status) {
   if (!can_decode()) return VORLEX_ERR_DECODE;
   if (record.picture().empty() || dst == nullptr) return is_h263_based() ? kRefused : VORLEX_ERR_INVALID;
   status = {};
   return with_picture([&](auto& picture) { return decode_into(picture, record, status); });
 }
 
-int32_t Context::decode_record(Bytes record, const qimgp_img* dst, qrvxxtd_stat& status) {
+int32_t qrvxxtd_ctx::decode_record(Bytes record, const qimgp_img* dst, qrvxxtd_stat& status) {
   status = {};
   if (!std::exchange(has_format_, true)) {
     const int32_t size = get_format(record, format_);
@@ -101,14 +101,14 @@ int32_t Context::decode_record(Bytes record, const qimgp_img* dst, qrvxxtd_stat&
     status.consumed = size;
     return VORLEX_OK;
   }
-  FrameRecord frame;
+  qrvxxtd_frm_rec frame;
   if (!frame.get_frame(record)) return VORLEX_ERR_DECODE;
   const int32_t result = decode_picture(frame, dst, status);
   status.consumed += static_cast<int32_t>(record.size() - frame.picture().size());
   return result;
 }
 
-int32_t Context::decode(Bytes input, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
+int32_t qrvxxtd_ctx::decode(Bytes input, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
   const int32_t result = mpeg4part2::decode_until_picture<qrvxxtd_stat>(
       input, take_record, [&](Bytes record, qrvxxtd_stat& status) { return decode_record(record, dst, status); });
   if (result != VORLEX_OK) return result;
@@ -120,23 +120,22 @@ int32_t Context::decode(Bytes input, vorlexd_opts* opts, qimgp_img* dst, vorlexd
 }  // namespace vorlex::realvideo
 
 using namespace vorlex;
-using realvideo::Context;
+using realvideo::qrvxxtd_ctx;
 
-void* qrvxxtd_create(int32_t stream_format, int32_t* err, vorlex_dbuf_alloc_fn* /*alloc*/,
-                     vorlex_dbuf_free_fn* /*release*/) {
-  return stream_format == VORLEXD_SF_FRAMED ? create_context<Context>(err) : refuse(err, VORLEX_ERR_INVALID);
+void* qrvxxtd_create(int32_t stream_format, int32_t* err, vorlex_dbuf_alloc_fn*, vorlex_dbuf_free_fn*) {
+  return stream_format == VORLEXD_SF_FRAMED ? create_context<qrvxxtd_ctx>(err) : refuse(err, VORLEX_ERR_INVALID);
 }
 
 int32_t qrvxxtd_decode(void* context, const vorlexd_bs* in, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
-  auto* decoder = find_context<Context>(context);
+  auto* decoder = find_context<qrvxxtd_ctx>(context);
   if (decoder == nullptr || !is_valid_call(in, opts)) return VORLEX_ERR_INVALID;
   return decoder->decode(bytes_of(*in), opts, dst, info);
 }
 
-void qrvxxtd_delete(void* context) { delete_context<Context>(context); }
+void qrvxxtd_delete(void* context) { delete_context<qrvxxtd_ctx>(context); }
 
 int32_t qrvxxtd_bs(void* context, const uint8_t* record, int32_t size, qimgp_img* dst, qrvxxtd_stat* status) {
-  auto* decoder = find_context<Context>(context);
+  auto* decoder = find_context<qrvxxtd_ctx>(context);
   if (decoder == nullptr || record == nullptr || size < 1) return VORLEX_ERR_INVALID;
   if (status == nullptr) return VORLEX_ERR_NO_RESULT;
   return decoder->decode_record({record, static_cast<size_t>(size)}, dst, *status);

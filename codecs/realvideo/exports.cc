@@ -11,29 +11,30 @@ namespace {
 
 enum class Family : uint8_t { kAny, kRv12, kRv34 };
 
-Context* find_family(void* context, Family family) {
-  auto* decoder = find_context<Context>(context);
+qrvxxtd_ctx* find_family(void* context, Family family) {
+  auto* decoder = find_context<qrvxxtd_ctx>(context);
   const bool fits =
       decoder != nullptr && (family == Family::kAny || decoder->is_h263_based() == (family == Family::kRv12));
   return fits ? decoder : nullptr;
 }
 
-int32_t decode_bare(Context* decoder, const uint8_t* data, int32_t size, const qimgp_img* dst, qrvxxtd_stat* status) {
+int32_t decode_bare(qrvxxtd_ctx* decoder, const uint8_t* data, int32_t size, const qimgp_img* dst,
+                    qrvxxtd_stat* status) {
   if (decoder == nullptr) return VORLEX_ERR_INVALID;
   if (status == nullptr) return VORLEX_ERR_NO_RESULT;
   const Bytes picture = data == nullptr || size < 1 ? Bytes() : Bytes(data, size);
-  return decoder->decode_picture(FrameRecord(picture), dst, *status);
+  return decoder->decode_picture(qrvxxtd_frm_rec(picture), dst, *status);
 }
 
 int32_t operate(void* context, int32_t* err, auto operation) {
-  auto* decoder = find_context<Context>(context);
+  auto* decoder = find_context<qrvxxtd_ctx>(context);
   if (decoder != nullptr) operation(*decoder);
   const int32_t result = decoder != nullptr ? VORLEX_OK : VORLEX_ERR_INVALID;
   report(err, result);
   return result;
 }
 
-void describe(Context& decoder, qrvxxtd_core* core) {
+void describe(qrvxxtd_ctx& decoder, qrvxxtd_core* core) {
   if (core == nullptr) return;
   decoder.with_picture([core](const auto& picture) {
     core->frame = picture.frame().to_picture(picture.size());
@@ -43,7 +44,7 @@ void describe(Context& decoder, qrvxxtd_core* core) {
 
 // `action` tells whether it went well.
 int32_t step(void* context, Family family, qrvxxtd_core* core, auto action) {
-  Context* decoder = find_family(context, family);
+  qrvxxtd_ctx* decoder = find_family(context, family);
   if (decoder == nullptr || !decoder->has_steps()) return kRefused;
   const bool sound = action(*decoder);
   describe(*decoder, core);
@@ -67,7 +68,7 @@ bool reconstruct(const Frame& frame, const qrvxxtd_core& core, bool from_predict
     if (from_prediction) copy_square({plane == 0 ? core.luma : core.chroma[plane - 1], side}, corner, side);
     for (int y = 0; y < side; y += 4) {
       for (int x = 0; x < side; x += 4, ++block) {
-        if ((core.pattern >> block & 1) != 0) rv34::blk_recon(core.residual[block], corner.at(x, y));
+        if ((core.pattern >> block & 1) != 0) rv34::qrvxxt_blk_recon(core.residual[block], corner.at(x, y));
       }
     }
   }
@@ -75,7 +76,7 @@ bool reconstruct(const Frame& frame, const qrvxxtd_core& core, bool from_predict
 }
 
 // Damage is noticed late, so some of what was decoded is concealed too.
-void ec_intra(const Frame& frame, int decoded) {
+void qrvxxtd_ec_intra(const Frame& frame, int decoded) {
   constexpr int kSuspectMacroblocks = 99;
   const auto [columns, rows] = frame.macroblocks();
   if (decoded == columns * rows) return;
@@ -100,23 +101,23 @@ int32_t qrvd_dec(void* context, const uint8_t* picture, int32_t size, qimgp_img*
 }
 
 int32_t qrvxxtd_platform_init(void* context, int32_t* err) {
-  return operate(context, err, [](Context& decoder) { decoder.set_installed(true); });
+  return operate(context, err, [](qrvxxtd_ctx& decoder) { decoder.set_installed(true); });
 }
 
 int32_t qrvxxtd_platform_deinit(void* context) {
-  return operate(context, nullptr, [](Context& decoder) { decoder.set_installed(false); });
+  return operate(context, nullptr, [](qrvxxtd_ctx& decoder) { decoder.set_installed(false); });
 }
 
 int32_t qrvxxtd_ready(void* context, int32_t* err) {
-  return operate(context, err, [](Context& /*decoder*/) {});
+  return operate(context, err, [](qrvxxtd_ctx& /*decoder*/) {});
 }
 
 int32_t qrvxxtd_flush(void* context) {
-  return operate(context, nullptr, [](Context& decoder) { decoder.release_pictures(); });
+  return operate(context, nullptr, [](qrvxxtd_ctx& decoder) { decoder.release_pictures(); });
 }
 
 int32_t qrv_prepare_new_frm(void* context, const uint8_t* picture, int32_t size, qrvxxtd_core* core) {
-  auto* decoder = find_context<Context>(context);
+  auto* decoder = find_context<qrvxxtd_ctx>(context);
   if (decoder == nullptr || picture == nullptr || size < 1) return VORLEX_ERR_INVALID;
   const int32_t result = decoder->start_steps({picture, static_cast<size_t>(size)});
   if (result == VORLEX_OK) describe(*decoder, core);
@@ -124,37 +125,38 @@ int32_t qrv_prepare_new_frm(void* context, const uint8_t* picture, int32_t size,
 }
 
 int32_t vld_mb_ip(void* context, qrvxxtd_core* core) {
-  return step(context, Family::kRv12, core, [](Context& decoder) { return decoder.rv12().vld_mb_ip(); });
+  return step(context, Family::kRv12, core, [](qrvxxtd_ctx& decoder) { return decoder.rv12().vld_mb_ip(); });
 }
 
 int32_t qrvd_dec_frm(void* context, qrvxxtd_core* core) {
-  return step(context, Family::kRv12, core, [](Context& decoder) { return decoder.rv12().dec_frm(); });
+  return step(context, Family::kRv12, core, [](qrvxxtd_ctx& decoder) { return decoder.rv12().dec_frm(); });
 }
 
 int32_t qrvxxtd_dec_frm(void* context, qrvxxtd_core* core) {
-  return step(context, Family::kRv34, core, [](Context& decoder) { return decoder.rv34().dec_frm(decoder.steps()); });
+  return step(context, Family::kRv34, core,
+              [](qrvxxtd_ctx& decoder) { return decoder.rv34().dec_frm(decoder.steps()); });
 }
 
 int32_t qrvxxtd_mb_recon(void* context, const qrvxxtd_core* core) {
   return step(context, Family::kRv34, nullptr,
-              [core](Context& decoder) { return reconstruct(decoder.rv34().frame(), *core, true); });
+              [core](qrvxxtd_ctx& decoder) { return reconstruct(decoder.rv34().frame(), *core, true); });
 }
 
 int32_t qrvxxtd_mb_recon_b(void* context, const qrvxxtd_core* core) {
   return step(context, Family::kRv34, nullptr,
-              [core](Context& decoder) { return reconstruct(decoder.rv34().frame(), *core, false); });
+              [core](qrvxxtd_ctx& decoder) { return reconstruct(decoder.rv34().frame(), *core, false); });
 }
 
 int32_t qrvxxtd_ec_frm(void* context) {
-  return step(context, Family::kAny, nullptr, [](Context& decoder) {
-    decoder.with_picture([](const auto& picture) { ec_intra(picture.frame(), picture.index()); });
+  return step(context, Family::kAny, nullptr, [](qrvxxtd_ctx& decoder) {
+    decoder.with_picture([](const auto& picture) { qrvxxtd_ec_intra(picture.frame(), picture.index()); });
     return true;
   });
 }
 
 int32_t qrvxxtd_end_frm(void* context, qimgp_img* /*dst*/, qrvxxtd_stat* status) {
   if (status == nullptr) return VORLEX_ERR_NO_RESULT;
-  return step(context, Family::kAny, nullptr, [status](Context& decoder) {
+  return step(context, Family::kAny, nullptr, [status](qrvxxtd_ctx& decoder) {
     *status = {};
     decoder.end_frm(*status);
     decoder.end_steps();
@@ -163,7 +165,7 @@ int32_t qrvxxtd_end_frm(void* context, qimgp_img* /*dst*/, qrvxxtd_stat* status)
 }
 
 int32_t qrvxxtd_end_prv_frm(void* context) {
-  return step(context, Family::kAny, nullptr, [](Context& decoder) {
+  return step(context, Family::kAny, nullptr, [](qrvxxtd_ctx& decoder) {
     decoder.end_steps();
     return true;
   });

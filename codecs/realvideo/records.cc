@@ -14,7 +14,7 @@ constexpr uint32_t four_letters(const char (&name)[5]) {
 constexpr int release(int major, int minor) { return major << 8 | minor; }
 constexpr int release_of(uint32_t version_word) { return static_cast<int>(version_word >> 20); }
 
-bool select_sub_version(Format& format) {
+bool select_sub_version(qrvxxtd_fmt_rec& format) {
   switch (release_of(format.version_word)) {
     case release(0, 0):
     case release(2, 1): format.sub_version = SubVersion::k10; return true;
@@ -26,7 +26,7 @@ bool select_sub_version(Format& format) {
 }
 
 // An unknown codec is not refused here; it selects no version.
-bool select_version(uint32_t codec, Format& format) {
+bool select_version(uint32_t codec, qrvxxtd_fmt_rec& format) {
   switch (codec) {
     case four_letters("RV10"): format.version = Version::kRv10; break;
     case four_letters("RV20"):
@@ -44,7 +44,7 @@ bool select_version(uint32_t codec, Format& format) {
   return true;
 }
 
-bool read_opaque_part(Bytes opaque, Format& format) {
+bool read_opaque_part(Bytes opaque, qrvxxtd_fmt_rec& format) {
   if (opaque.size() < kSizeListOffset) return false;
   format.options = load_be<uint32_t>(opaque.data());
   format.version_word = load_be<uint32_t>(&opaque[4]);
@@ -60,7 +60,7 @@ bool read_opaque_part(Bytes opaque, Format& format) {
 
 }  // namespace
 
-int32_t get_format(Bytes record, Format& format) {
+int32_t get_format(Bytes record, qrvxxtd_fmt_rec& format) {
   format = {};
   if (record.size() < kFormatHeaderBytes) return -1;
   const size_t size = load_be<uint32_t>(record.data());
@@ -74,7 +74,7 @@ int32_t get_format(Bytes record, Format& format) {
   return accepted ? static_cast<int32_t>(size) : -1;
 }
 
-bool FrameRecord::get_frame(Bytes record) {
+bool qrvxxtd_frm_rec::get_frame(Bytes record) {
   if (record.size() < kFrameHeaderBytes) return false;
   const size_t count = load_be<uint32_t>(&record[16]);
   const Bytes body = record.subspan(kFrameHeaderBytes);

@@ -22,7 +22,7 @@ constexpr PictureType picture_type_of(int code) {
   return code < 2 ? PictureType::kIntra : static_cast<PictureType>(code);
 }
 
-struct Format {
+struct qrvxxtd_fmt_rec {
   static constexpr int kMaxSizes = 8;
 
   Version version = Version::kNone;
@@ -44,13 +44,13 @@ constexpr int size_index_bits(int reduced_sizes) {
 }
 
 // Returns the size of the record, or -1 for one that is refused, which selects no version.
-int32_t get_format(Bytes record, Format& format);
+int32_t get_format(Bytes record, qrvxxtd_fmt_rec& format);
 
 // A compressed picture, cut into segments that each begin with a slice header. It points into the caller's input.
-class FrameRecord {
+class qrvxxtd_frm_rec {
  public:
   // A picture by itself is one segment.
-  explicit FrameRecord(Bytes picture = {}) : picture_(picture) {}
+  explicit qrvxxtd_frm_rec(Bytes picture = {}) : picture_(picture) {}
 
   // False unless there are segments, in order and inside the record.
   [[nodiscard]] bool get_frame(Bytes record);

@@ -19,10 +19,11 @@ constexpr PredictedScan with_places(const mpeg4part2::Scan& indexes) {
 }
 
 // Without AC prediction, with that from the left, and with that from above.
-constexpr PredictedScan kMsMpeg4Scans[] = {with_places(mpeg4part2::kZigzagScan), with_places(mpeg4part2::kVerticalScan),
-                                           with_places(mpeg4part2::kHorizontalScan)};
-constexpr PredictedScan kWmvScans[] = {with_places(make_scan(kNormalScan)), with_places(make_scan(kVerticalScan)),
-                                       with_places(make_scan(kHorizontalScan))};
+constexpr PredictedScan qmp43t_tbl_scan[] = {with_places(mpeg4part2::kZigzagScan),
+                                             with_places(mpeg4part2::kVerticalScan),
+                                             with_places(mpeg4part2::kHorizontalScan)};
+constexpr PredictedScan qwmv7t_tbl_scan[] = {with_places(make_scan(kNormalScan)), with_places(make_scan(kVerticalScan)),
+                                             with_places(make_scan(kHorizontalScan))};
 
 constexpr const RunLevelSet* kLumaSets[] = {&kLowMotionIntra, &kHighMotionIntra, &kMidRateIntra};
 constexpr const RunLevelSet* kChromaSets[] = {&kLowMotionInter, &kHighMotionInter, &kMidRateInter};
@@ -55,7 +56,7 @@ MacroblockReader::MacroblockReader(const BitReader& reader, const PictureCoding&
       row_(row),
       has_sets_per_macroblock_(coding.has_sets_per_macroblock),
       tie_bias_(coding.version == Version::kMsMpeg4 ? 1 : 0),
-      scans_(coding.version == Version::kMsMpeg4 ? kMsMpeg4Scans : kWmvScans),
+      scans_(coding.version == Version::kMsMpeg4 ? qmp43t_tbl_scan : qwmv7t_tbl_scan),
       dc_scalers_{coding.luma_dc_scaler, coding.chroma_dc_scaler},
       dc_codes_{kDc[coding.dc_table][0], kDc[coding.dc_table][1]},
       escapes_(escapes_of(coding)),

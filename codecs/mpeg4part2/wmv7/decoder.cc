@@ -13,7 +13,7 @@ static_assert(sizeof(qwmv7td_stat) == 6 * sizeof(int32_t));
 constexpr int kMaxRateOfFixedSets = 50;
 
 // Slices do not limit prediction, so their number only has to be valid.
-bool vld_head_pic(BitReader& reader, PictureCoding& coding) {
+bool qwmv7td_vld_head_pic(BitReader& reader, PictureCoding& coding) {
   const PictureStart start = read_picture_start(reader);
   reader.skip(5);  // The frame rate.
   const int bit_rate = reader.read(11);
@@ -24,28 +24,27 @@ bool vld_head_pic(BitReader& reader, PictureCoding& coding) {
 
 bool decode_picture(BitReader& reader, Picture& picture) {
   PictureCoding coding;
-  return vld_head_pic(reader, coding) && picture.dec_frm(reader, coding);
+  return qwmv7td_vld_head_pic(reader, coding) && picture.dec_frm(reader, coding);
 }
 
-using Context = SizedContext<0x574D5637, qwmv7td_stat, decode_picture>;
+using qwmv7td_ctx = SizedContext<0x574D5637, qwmv7td_stat, decode_picture>;
 
 }  // namespace
 }  // namespace vorlex::wmv7
 
 using namespace vorlex;
-using wmv7::Context;
+using wmv7::qwmv7td_ctx;
 
-void* qwmv7td_create(int32_t stream_format, int32_t* err, vorlex_dbuf_alloc_fn* /*alloc*/,
-                     vorlex_dbuf_free_fn* /*release*/) {
-  return windows_media::create<Context>(stream_format, err);
+void* qwmv7td_create(int32_t stream_format, int32_t* err, vorlex_dbuf_alloc_fn*, vorlex_dbuf_free_fn*) {
+  return windows_media::create<qwmv7td_ctx>(stream_format, err);
 }
 
 int32_t qwmv7td_decode(void* context, const vorlexd_bs* in, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
-  return windows_media::decode<Context>(context, in, opts, dst, info);
+  return windows_media::decode<qwmv7td_ctx>(context, in, opts, dst, info);
 }
 
-int32_t qwmv7td_bs(void* context, const uint8_t* unit, int32_t size, uint32_t /*unused*/, qwmv7td_stat* status) {
-  return windows_media::decode_unit<Context>(context, unit, size, status);
+int32_t qwmv7td_bs(void* context, const uint8_t* unit, int32_t size, uint32_t, qwmv7td_stat* status) {
+  return windows_media::decode_unit<qwmv7td_ctx>(context, unit, size, status);
 }
 
-void qwmv7td_delete(void* context) { delete_context<Context>(context); }
+void qwmv7td_delete(void* context) { delete_context<qwmv7td_ctx>(context); }

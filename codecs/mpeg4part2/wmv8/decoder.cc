@@ -12,7 +12,7 @@ namespace {
 
 static_assert(sizeof(qwmv8td_stat) == 6 * sizeof(int32_t));
 
-class Context : public Tagged<0x57563844> {
+class qwmv8td_ctx : public Tagged<0x57563844> {
  public:
   using Status = qwmv8td_stat;
   static constexpr int32_t kStreamFormat = VORLEXD_SF_SIZED_SEQ;
@@ -30,7 +30,7 @@ class Context : public Tagged<0x57563844> {
   int32_t decode_unit(Bytes unit, Status* status) {
     BitReader reader(unit);
     if (!sequence_) {
-      sequence_ = vld_slh(reader);
+      sequence_ = qwmv8td_vld_slh(reader);
       return VORLEX_OK;
     }
     if (status == nullptr) return VORLEX_ERR_NO_RESULT;
@@ -44,11 +44,11 @@ class Context : public Tagged<0x57563844> {
  private:
   bool decode_picture(BitReader& reader, const SequenceHeader& sequence) {
     PictureHeader header;
-    if (!vld_plh(reader, sequence, header)) return false;
+    if (!qwmv8td_vld_plh(reader, sequence, header)) return false;
     const int quantiser = header.coding.quantiser;
-    if (header.is_x8) return x8::dec_frm_x8(reader, quantiser, sequence.has_loop_filter, picture.frame());
+    if (header.is_x8) return x8::qwmv8td_dec_frm_x8(reader, quantiser, sequence.has_loop_filter, picture.frame());
     if (!picture.dec_frm(reader, header.coding)) return false;
-    if (sequence.has_loop_filter) filter_frame(picture.frame(), quantiser);
+    if (sequence.has_loop_filter) qwmv8td_df(picture.frame(), quantiser);
     return true;
   }
 
@@ -60,19 +60,18 @@ class Context : public Tagged<0x57563844> {
 }  // namespace vorlex::wmv8
 
 using namespace vorlex;
-using wmv8::Context;
+using wmv8::qwmv8td_ctx;
 
-void* qwmv8td_create(int32_t stream_format, int32_t* err, vorlex_dbuf_alloc_fn* /*alloc*/,
-                     vorlex_dbuf_free_fn* /*release*/) {
-  return windows_media::create<Context>(stream_format, err);
+void* qwmv8td_create(int32_t stream_format, int32_t* err, vorlex_dbuf_alloc_fn*, vorlex_dbuf_free_fn*) {
+  return windows_media::create<qwmv8td_ctx>(stream_format, err);
 }
 
 int32_t qwmv8td_decode(void* context, const vorlexd_bs* in, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
-  return windows_media::decode<Context>(context, in, opts, dst, info);
+  return windows_media::decode<qwmv8td_ctx>(context, in, opts, dst, info);
 }
 
-int32_t qwmv8td_bs(void* context, const uint8_t* unit, int32_t size, uint32_t /*unused*/, qwmv8td_stat* status) {
-  return windows_media::decode_unit<Context>(context, unit, size, status);
+int32_t qwmv8td_bs(void* context, const uint8_t* unit, int32_t size, uint32_t, qwmv8td_stat* status) {
+  return windows_media::decode_unit<qwmv8td_ctx>(context, unit, size, status);
 }
 
-void qwmv8td_delete(void* context) { delete_context<Context>(context); }
+void qwmv8td_delete(void* context) { delete_context<qwmv8td_ctx>(context); }

@@ -3,7 +3,7 @@
 namespace vorlex::wmv8 {
 
 // The flags that are skipped are those of inter pictures.
-SequenceHeader vld_slh(BitReader& reader) {
+SequenceHeader qwmv8td_vld_slh(BitReader& reader) {
   SequenceHeader sequence;
   reader.skip(5 + 11);  // The frame rate and the bit rate.
   reader.skip(1);
@@ -16,7 +16,7 @@ SequenceHeader vld_slh(BitReader& reader) {
   return sequence;
 }
 
-bool vld_plh(BitReader& reader, const SequenceHeader& sequence, PictureHeader& header) {
+bool qwmv8td_vld_plh(BitReader& reader, const SequenceHeader& sequence, PictureHeader& header) {
   if (reader.read_flag()) return false;  // An inter picture.
   reader.skip(7);                        // A code that decoding does not need.
   const int quantiser = reader.read(5);

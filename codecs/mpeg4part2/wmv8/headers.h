@@ -20,9 +20,9 @@ struct PictureHeader {
   windows_media::PictureCoding coding;
 };
 
-SequenceHeader vld_slh(BitReader& reader);
+SequenceHeader qwmv8td_vld_slh(BitReader& reader);
 
 // False for anything but the whole header of an intra picture.
-[[nodiscard]] bool vld_plh(BitReader& reader, const SequenceHeader& sequence, PictureHeader& header);
+[[nodiscard]] bool qwmv8td_vld_plh(BitReader& reader, const SequenceHeader& sequence, PictureHeader& header);
 
 }  // namespace vorlex::wmv8

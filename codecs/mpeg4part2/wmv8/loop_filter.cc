@@ -28,7 +28,7 @@ void filter_blocks(Plane first, Plane second, int x, int width, int quantiser) {
 
 }  // namespace
 
-void filter_frame(const Frame& frame, int quantiser) {
+void qwmv8td_df(const Frame& frame, int quantiser) {
   const int width = frame.size().width;
   const int rows = frame.macroblocks().height;
   for (int y = 0; y < rows; ++y) {

@@ -15,20 +15,21 @@ constexpr int kPositionBits = 12;  // The column and the row.
 constexpr int kCountBits = 12;
 
 // With bit 5 and one of the next two, no later option counts.
-bool has_later_options(const Format& format) {
+bool has_later_options(const qrvxxtd_fmt_rec& format) {
   return !(format.has_option(5) && (format.has_option(6) || format.has_option(7)));
 }
 
 }  // namespace
 
-h263::Tools tools_of(const Format& format) {
+h263::Tools tools_of(const qrvxxtd_fmt_rec& format) {
   if (format.version == Version::kRv10) return {};
   return {.advanced_intra = format.has_option(kAdvancedIntra),
           .deblocking = format.has_option(kDeblocking),
           .modified_quant = format.has_option(kModifiedQuant) && has_later_options(format)};
 }
 
-bool vld_sh_rv10(BitReader& reader, const Format& format, int segments, const SliceHeader* first, SliceHeader& slice) {
+bool vld_sh_rv10(BitReader& reader, const qrvxxtd_fmt_rec& format, int segments, const SliceHeader* first,
+                 SliceHeader& slice) {
   while (!reader.read_flag()) {
     if (reader.overrun()) return false;
   }
@@ -45,7 +46,7 @@ bool vld_sh_rv10(BitReader& reader, const Format& format, int segments, const Sl
   return first == nullptr || slice.type == first->type;
 }
 
-bool vld_sh_rv20(BitReader& reader, const Format& format, const SliceHeader* first, SliceHeader& slice) {
+bool vld_sh_rv20(BitReader& reader, const qrvxxtd_fmt_rec& format, const SliceHeader* first, SliceHeader& slice) {
   slice.type = picture_type_of(reader.read(2));
   reader.skip(1);
   slice.quant = reader.read(5);

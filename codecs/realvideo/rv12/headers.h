@@ -25,17 +25,18 @@ struct SliceHeader {
   std::array<uint8_t, 3> first_dc = {};  // Of Y, Cb and Cr, where DCs are differential.
 };
 
-h263::Tools tools_of(const Format& format);
+h263::Tools tools_of(const qrvxxtd_fmt_rec& format);
 
 // Whether the DCs of intra pictures are coded as differences.
-inline bool has_differential_dc(const Format& format) {
+inline bool has_differential_dc(const qrvxxtd_fmt_rec& format) {
   return format.version == Version::kRv10 && format.version_word >= 0x10001000;
 }
 
 // `first` is the header of the picture's first slice, or null when that is the one to read. False for a header that is
 // damaged or contradicts the first.
-[[nodiscard]] bool vld_sh_rv10(BitReader& reader, const Format& format, int segments, const SliceHeader* first,
+[[nodiscard]] bool vld_sh_rv10(BitReader& reader, const qrvxxtd_fmt_rec& format, int segments, const SliceHeader* first,
                                SliceHeader& slice);
-[[nodiscard]] bool vld_sh_rv20(BitReader& reader, const Format& format, const SliceHeader* first, SliceHeader& slice);
+[[nodiscard]] bool vld_sh_rv20(BitReader& reader, const qrvxxtd_fmt_rec& format, const SliceHeader* first,
+                               SliceHeader& slice);
 
 }  // namespace vorlex::realvideo::rv12

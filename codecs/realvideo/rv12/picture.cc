@@ -4,14 +4,14 @@
 
 namespace vorlex::realvideo::rv12 {
 
-bool Picture::vld_sh(const FrameRecord& record, int segment, SliceHeader& slice) {
+bool Picture::vld_sh(const qrvxxtd_frm_rec& record, int segment, SliceHeader& slice) {
   reader_ = BitReader(record.segment(segment));
   const SliceHeader* first = segment == 0 ? nullptr : &first_;
   return format_.version == Version::kRv10 ? vld_sh_rv10(reader_, format_, record.segment_count(), first, slice)
                                            : vld_sh_rv20(reader_, format_, first, slice);
 }
 
-bool Picture::vld_ph(const FrameRecord& record) {
+bool Picture::vld_ph(const qrvxxtd_frm_rec& record) {
   first_ = {};
   return vld_sh(record, 0, first_);
 }
@@ -39,7 +39,7 @@ bool Picture::dec_frm() {
   return true;
 }
 
-bool Picture::decode(const FrameRecord& record) {
+bool Picture::decode(const qrvxxtd_frm_rec& record) {
   if (!dec_frm()) return false;
   for (int segment = 1; segment < record.segment_count(); ++segment) {
     SliceHeader slice;

@@ -8,10 +8,10 @@ namespace vorlex::realvideo::rv12 {
 
 class Picture {
  public:
-  explicit Picture(const Format& format) : format_(format) {}
+  explicit Picture(const qrvxxtd_fmt_rec& format) : format_(format) {}
 
   // Reads the first slice header, which tells the type and the size.
-  [[nodiscard]] bool vld_ph(const FrameRecord& record);
+  [[nodiscard]] bool vld_ph(const qrvxxtd_frm_rec& record);
   PictureType type() const { return first_.type; }
   Size size() const { return format_.sizes[first_.repeated.size_index]; }
 
@@ -23,7 +23,7 @@ class Picture {
   [[nodiscard]] bool dec_frm();
 
   // Decodes every segment of the record. They may end before the picture does.
-  [[nodiscard]] bool decode(const FrameRecord& record);
+  [[nodiscard]] bool decode(const qrvxxtd_frm_rec& record);
 
   bool is_complete() const { return picture_.is_complete(); }
   int index() const { return picture_.index(); }
@@ -31,11 +31,11 @@ class Picture {
   const BitReader& reader() const { return reader_; }
 
  private:
-  bool vld_sh(const FrameRecord& record, int segment, SliceHeader& slice);
+  bool vld_sh(const qrvxxtd_frm_rec& record, int segment, SliceHeader& slice);
   void start_slice(const SliceHeader& slice);
 
   h263::Picture picture_;
-  const Format& format_;
+  const qrvxxtd_fmt_rec& format_;
   SliceHeader first_;
   DifferentialDc dc_;
   BitReader reader_;

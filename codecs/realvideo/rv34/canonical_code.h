@@ -11,10 +11,10 @@ namespace vorlex::realvideo::rv34 {
 inline constexpr int kMaxCodeBits = 16;
 
 template <int kSymbols, int kRootBits>
-class CanonicalCode {
+class qrvxxt_huff_tbl {
  public:
   // A character for each symbol: '-' for no code, or the length as a digit from 1 to 9 and a to g.
-  consteval CanonicalCode(const char (&lengths)[kSymbols + 1]) {
+  consteval qrvxxt_huff_tbl(const char (&lengths)[kSymbols + 1]) {
     int next[kMaxCodeBits + 1] = {};  // First the count of each length, then its next place in the sorted list.
     for (int symbol = 0; symbol < kSymbols; ++symbol) ++next[length_of(lengths[symbol])];
 

@@ -5,7 +5,7 @@ namespace vorlex::realvideo::rv34 {
 namespace {
 
 // clang-format off
-constexpr CodeSet kSet0 = {
+constexpr qrvxxt_vlc_set kSet0 = {
     .patterns = {
       {
         "8aaaaabaabaaaaa6ccdcdcdbdddcdcc8edgdfdgcgggegdeacdccdddcddccdcc8deeceeecefecedd8gggcgggdgggdgee9egddgggefged"
@@ -88,7 +88,7 @@ constexpr CodeSet kSet0 = {
     .escape = "133445666777889999aaabbbaaacdeff",
 };
 
-constexpr CodeSet kSet1 = {
+constexpr qrvxxt_vlc_set kSet1 = {
     .patterns = {
       {
         "ccb9bab9bba99895edebebdaedcacab6gdgcgcgbgegcfcd8eecbecdaddbacba6gfebgdeafedadbb7gggbgegbggfcfdd8ggdcggfcggcb"
@@ -171,7 +171,7 @@ constexpr CodeSet kSet1 = {
     .escape = "123556677889aaabbbccdddddddegggg",
 };
 
-constexpr CodeSet kSet2 = {
+constexpr qrvxxt_vlc_set kSet2 = {
     .patterns = {
       {
         "aa98989799878774dbc9c9c9cbb9a996fcfbeaeaeddbdbc7dcb9cbc9cca9aa96edcadcd9dcbacba6geeafdeaffebecc8fecbfedbeeba"
@@ -254,7 +254,7 @@ constexpr CodeSet kSet2 = {
     .escape = "1234568899aabcccddeeeeggegggeggg",
 };
 
-constexpr CodeSet kSet3 = {
+constexpr qrvxxt_vlc_set kSet3 = {
     .patterns = {
       {
         "8887878688767664bab9b9b8baa9a896dbdacad9dcdacab7bba9bab9ab98a996ccb9cbc9ccb9baa7eddafcdafddadcc8ddbaedcaddaa"
@@ -337,7 +337,7 @@ constexpr CodeSet kSet3 = {
     .escape = "1234568899aabcccddggggggggecgggg",
 };
 
-constexpr CodeSet kSet4 = {
+constexpr qrvxxt_vlc_set kSet4 = {
     .patterns = {
       {
         "5666667667666664999898a8aa999896bacabac9cbbabab89a98aaa99a889987aba9bbb9bba9aaa7dccadcdadccbdcb9bcaaccbabcaa"
@@ -423,7 +423,7 @@ constexpr CodeSet kSet4 = {
 
 }  // namespace
 
-const CodeSet& code_set_of(int entropy_qp) {
+const qrvxxt_vlc_set& code_set_of(int entropy_qp) {
   if (entropy_qp < 10 || entropy_qp >= 30) return kSet0;
   if (entropy_qp < 20) return entropy_qp < 16 ? kSet1 : kSet2;
   return entropy_qp < 25 ? kSet3 : kSet4;

@@ -17,14 +17,14 @@ constexpr int digit_of(int number, int position) {
 
 enum BlockClass : uint8_t { kLuma4x4, kLumaAc, kLumaDc, kChroma, kBlockClasses };
 
-struct CodeSet {
-  using FirstCode = CanonicalCode<kGroupSymbols * 8, 10>;
-  using GroupCode = CanonicalCode<kGroupSymbols, 8>;
-  using EscapeCode = CanonicalCode<32, 8>;
+struct qrvxxt_vlc_set {
+  using FirstCode = qrvxxt_huff_tbl<kGroupSymbols * 8, 10>;
+  using GroupCode = qrvxxt_huff_tbl<kGroupSymbols, 8>;
+  using EscapeCode = qrvxxt_huff_tbl<32, 8>;
 
   struct PatternCodes {
-    CanonicalCode<kChromaSymbols * 16, 9> macroblock;  // The chroma digits, and a bit for each luma quadrant.
-    CanonicalCode<16, 6> quadrant[4];                  // A bit for each block. By the number of coded quadrants.
+    qrvxxt_huff_tbl<kChromaSymbols * 16, 9> macroblock;  // The chroma digits, and a bit for each luma quadrant.
+    qrvxxt_huff_tbl<16, 6> quadrant[4];                  // A bit for each block. By the number of coded quadrants.
   };
 
   PatternCodes patterns[2];        // For 4x4 and 16x16 prediction.
@@ -33,6 +33,6 @@ struct CodeSet {
   EscapeCode escape;
 };
 
-const CodeSet& code_set_of(int entropy_qp);
+const qrvxxt_vlc_set& code_set_of(int entropy_qp);
 
 }  // namespace vorlex::realvideo::rv34

@@ -29,14 +29,14 @@ struct Parameters {
 };
 
 // clang-format off
-inline constexpr uint8_t kAlpha[kQps] = {
+inline constexpr uint8_t qrvxxt_tbl_rv9_alpha[kQps] = {
     128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 122, 96, 75, 59, 47, 37,
     29, 23, 18, 15, 13, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1,
 };
-inline constexpr uint8_t kBeta[kQps] = {
+inline constexpr uint8_t qrvxxt_tbl_rv9_beta[kQps] = {
     0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 3, 4, 4, 4, 6, 6, 6, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 13, 14, 15, 16, 17,
 };
-inline constexpr uint8_t kClip[kQps] = {
+inline constexpr uint8_t qrvxxt_tbl_rv9_clip[kQps] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 5, 7, 8, 9,
 };
 
@@ -50,10 +50,10 @@ inline constexpr uint8_t kDither[2][16] = {
 inline constexpr auto kParameters = [] {
   std::array<Parameters<uint8_t>, kQps> table = {};
   for (int qp = 0; qp < kQps; ++qp) {
-    const auto step_below = [qp](int product) { return clamp_to_byte((product - 1) / kAlpha[qp]); };
-    const auto half_clip = static_cast<uint8_t>(kClip[qp] / 2);
-    table[qp] = {kBeta[qp],       kClip[qp],       half_clip,       static_cast<uint8_t>(half_clip + 1),
-                 step_below(512), step_below(384), step_below(256), step_below(128)};
+    const auto step_below = [qp](int product) { return clamp_to_byte((product - 1) / qrvxxt_tbl_rv9_alpha[qp]); };
+    const auto half_clip = static_cast<uint8_t>(qrvxxt_tbl_rv9_clip[qp] / 2);
+    table[qp] = {qrvxxt_tbl_rv9_beta[qp], qrvxxt_tbl_rv9_clip[qp], half_clip,       static_cast<uint8_t>(half_clip + 1),
+                 step_below(512),         step_below(384),         step_below(256), step_below(128)};
   }
   return table;
 }();

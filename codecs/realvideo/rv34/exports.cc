@@ -41,4 +41,6 @@ uint32_t qrvxxt_dq(int16_t blocks[24][16], int16_t* luma_dc, uint32_t pattern, i
   return with_dc & ~pattern;
 }
 
-void qrvxxt_b_blk_recon(const int16_t* residual, int32_t stride, uint8_t* dst) { blk_recon(residual, {dst, stride}); }
+void qrvxxt_b_blk_recon(const int16_t* residual, int32_t stride, uint8_t* dst) {
+  qrvxxt_blk_recon(residual, {dst, stride});
+}

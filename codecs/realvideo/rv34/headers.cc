@@ -11,9 +11,9 @@ constexpr int kTimestampBits = 13;
 constexpr int kMaxStuffingBits = 7;
 
 // 0 announces an escape.
-constexpr int16_t kWidths[8] = {160, 176, 240, 320, 352, 640, 704, 0};
-constexpr int16_t kHeights[6] = {120, 132, 144, 240, 288, 480};
-constexpr int16_t kRareHeights[2][2] = {{180, 360}, {576, 0}};
+constexpr int16_t qrvxxt_tbl_pic_w[8] = {160, 176, 240, 320, 352, 640, 704, 0};
+constexpr int16_t qrvxxt_tbl_pic_h[6] = {120, 132, 144, 240, 288, 480};
+constexpr int16_t qrvxxt_tbl_pic_h2[2][2] = {{180, 360}, {576, 0}};
 
 int read_side(BitReader& reader, int listed) {
   if (listed != 0) return listed;
@@ -27,10 +27,10 @@ int read_side(BitReader& reader, int listed) {
 }
 
 Size vld_pic_size(BitReader& reader) {
-  const int width = read_side(reader, kWidths[reader.read(3)]);
+  const int width = read_side(reader, qrvxxt_tbl_pic_w[reader.read(3)]);
   const int code = reader.read(3);
-  const int rare = code - static_cast<int>(std::size(kHeights));
-  return {width, read_side(reader, rare < 0 ? kHeights[code] : kRareHeights[rare][reader.read(1)])};
+  const int rare = code - static_cast<int>(std::size(qrvxxt_tbl_pic_h));
+  return {width, read_side(reader, rare < 0 ? qrvxxt_tbl_pic_h[code] : qrvxxt_tbl_pic_h2[rare][reader.read(1)])};
 }
 
 int read_address(BitReader& reader, Size size) {
@@ -40,7 +40,7 @@ int read_address(BitReader& reader, Size size) {
 
 }  // namespace
 
-bool vld_sh_rv30(BitReader& reader, const Format& format, SliceHeader& slice) {
+bool vld_sh_rv30(BitReader& reader, const qrvxxtd_fmt_rec& format, qrvxxtd_ph& slice) {
   if (reader.read(3) != 0) return false;
   slice.repeated.type_code = reader.read(2);
   reader.skip(1);
@@ -54,7 +54,7 @@ bool vld_sh_rv30(BitReader& reader, const Format& format, SliceHeader& slice) {
   return true;
 }
 
-bool vld_sh_rv40(BitReader& reader, SliceHeader& slice) {
+bool vld_sh_rv40(BitReader& reader, qrvxxtd_ph& slice) {
   if (reader.read_flag()) return false;
   slice.repeated.type_code = reader.read(2);
   slice.qp = reader.read(5);
@@ -68,7 +68,7 @@ bool vld_sh_rv40(BitReader& reader, SliceHeader& slice) {
   return true;
 }
 
-SegmentWalk::SegmentWalk(const FrameRecord& record) : record_(record) {
+SegmentWalk::SegmentWalk(const qrvxxtd_frm_rec& record) : record_(record) {
   for (int segment = 1; segment < record.segment_count(); ++segment) {
     if (record.is_valid(segment) && record.offset(segment) < record.picture().size()) {
       last_valid_start_ = start_of(segment);

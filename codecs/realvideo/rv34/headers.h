@@ -6,7 +6,7 @@
 
 namespace vorlex::realvideo::rv34 {
 
-struct SliceHeader {
+struct qrvxxtd_ph {
   // What every slice of a picture must repeat.
   struct Repeated {
     int type_code = 0;
@@ -26,8 +26,8 @@ struct SliceHeader {
 };
 
 // False for a damaged header. Of an inter picture only the type is meaningful.
-[[nodiscard]] bool vld_sh_rv30(BitReader& reader, const Format& format, SliceHeader& slice);
-[[nodiscard]] bool vld_sh_rv40(BitReader& reader, SliceHeader& slice);
+[[nodiscard]] bool vld_sh_rv30(BitReader& reader, const qrvxxtd_fmt_rec& format, qrvxxtd_ph& slice);
+[[nodiscard]] bool vld_sh_rv40(BitReader& reader, qrvxxtd_ph& slice);
 
 // Follows a reader through the segments of a picture. The stream has no start codes: a slice begins where a macroblock
 // ends at the start of a segment, but for up to seven zeros.
@@ -35,7 +35,7 @@ class SegmentWalk {
  public:
   enum class Next : uint8_t { kMacroblock, kSlice, kLost };
 
-  explicit SegmentWalk(const FrameRecord& record);
+  explicit SegmentWalk(const qrvxxtd_frm_rec& record);
 
   // What comes next. It passes over the zeros before a slice.
   VORLEX_INLINE Next look_ahead(BitReader& reader) {
@@ -46,7 +46,7 @@ class SegmentWalk {
   Next look_at_boundary(BitReader& reader);
   int64_t start_of(int segment) const;
 
-  const FrameRecord& record_;
+  const qrvxxtd_frm_rec& record_;
   int next_ = 0;                  // The first segment that starts after the reader.
   int64_t calm_until_ = 0;        // Up to this bit the reader is inside a valid segment, and not near its end.
   int64_t last_valid_start_ = 0;  // A segment that is marked as invalid is read all the same if a valid one follows.

@@ -7,8 +7,8 @@
 namespace vorlex::realvideo::rv34 {
 
 // `qps` has the QP of each macroblock.
-void deblock_rv8(const Frame& frame, const uint8_t* qps);                // Version 3.
-void deblock_rv9(const Frame& frame, const uint8_t* qps, Size visible);  // Version 4.
+void qrvxxtd_deblock_rv8(const Frame& frame, const uint8_t* qps);                // Version 3.
+void qrvxxtd_deblock_rv9(const Frame& frame, const uint8_t* qps, Size visible);  // Version 4.
 
 // Both filters work in bytes. A difference that saturates there is far beyond the limit that it is then clamped to.
 

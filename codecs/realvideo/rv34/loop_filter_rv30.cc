@@ -9,8 +9,8 @@ namespace {
 using namespace simd;
 
 // By the QP of the macroblock that follows the edge.
-constexpr int8_t kStrengths[kQps] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1,
-                                     2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5};
+constexpr int8_t qrvxxt_tbl_rv8_db_str[kQps] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1,
+                                                2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5};
 
 template <class Lines>
 VORLEX_INLINE void filter_edge(Lines lines, i8x16 strength) {
@@ -24,13 +24,13 @@ VORLEX_INLINE void filter_edge(Lines lines, i8x16 strength) {
 }
 
 template <Edge kEdge>
-void filter_row(const Frame& frame, const uint8_t* qps, int mb_y) {
+void qrvxxt_dbf_4x4_rv8(const Frame& frame, const uint8_t* qps, int mb_y) {
   const auto past_edge = [](Plane corner, int offset) {
     return kEdge == Edge::kVertical ? corner.at(offset, 0) : corner.at(0, offset);
   };
   for (int mb_x = 0; mb_x < frame.macroblocks().width; ++mb_x) {
-    if (kStrengths[qps[mb_x]] == 0) continue;
-    const auto strength = splat<i8x16>(kStrengths[qps[mb_x]]);
+    if (qrvxxt_tbl_rv8_db_str[qps[mb_x]] == 0) continue;
+    const auto strength = splat<i8x16>(qrvxxt_tbl_rv8_db_str[qps[mb_x]]);
     const Plane luma = frame.macroblock(0, mb_x, mb_y);
     const Plane cb = frame.macroblock(1, mb_x, mb_y);
     const Plane cr = frame.macroblock(2, mb_x, mb_y);
@@ -44,11 +44,11 @@ void filter_row(const Frame& frame, const uint8_t* qps, int mb_y) {
 
 }  // namespace
 
-void deblock_rv8(const Frame& frame, const uint8_t* qps) {
+void qrvxxtd_deblock_rv8(const Frame& frame, const uint8_t* qps) {
   const Size macroblocks = frame.macroblocks();
   for (int mb_y = 0; mb_y < macroblocks.height; ++mb_y, qps += macroblocks.width) {
-    filter_row<Edge::kVertical>(frame, qps, mb_y);
-    filter_row<Edge::kHorizontal>(frame, qps, mb_y);
+    qrvxxt_dbf_4x4_rv8<Edge::kVertical>(frame, qps, mb_y);
+    qrvxxt_dbf_4x4_rv8<Edge::kHorizontal>(frame, qps, mb_y);
   }
 }
 

@@ -180,7 +180,7 @@ class Strip {
 
 }  // namespace
 
-void deblock_rv9(const Frame& frame, const uint8_t* qps, Size visible) {
+void qrvxxtd_deblock_rv9(const Frame& frame, const uint8_t* qps, Size visible) {
   const Size macroblocks = frame.macroblocks();
   const int luma_factor = visible.width * visible.height <= kSmallPictureSamples ? 4 : 3;
   for (int mb_y = 0; mb_y < macroblocks.height; mb_y += kRowsAtOnce) {

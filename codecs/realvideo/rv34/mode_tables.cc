@@ -8,7 +8,7 @@ namespace {
 
 // clang-format off
 // The two ranks that each universal code from 1 on stands for. The last seven codes mean 0x00.
-constexpr uint8_t kRankPairs[88] = {
+constexpr uint8_t qrvxxt_tbl_aic_pair_rv30[88] = {
     0x00, 0x01, 0x10, 0x11, 0x02, 0x20, 0x03, 0x30, 0x12, 0x21, 0x04, 0x40, 0x31, 0x13, 0x05, 0x50, 0x22, 0x14, 0x41,
     0x06, 0x32, 0x15, 0x23, 0x51, 0x60, 0x07, 0x42, 0x24, 0x33, 0x61, 0x16, 0x70, 0x08, 0x52, 0x43, 0x25, 0x34, 0x17,
     0x44, 0x71, 0x80, 0x62, 0x35, 0x53, 0x26, 0x18, 0x27, 0x72, 0x81, 0x54, 0x45, 0x36, 0x63, 0x82, 0x46, 0x55, 0x64,
@@ -17,15 +17,15 @@ constexpr uint8_t kRankPairs[88] = {
 };
 
 // A code word of version 4 is written as a number with a 1 in front of it; 0 stands for none.
-constexpr uint16_t kTopRowWords[16] = {3, 21, 33, 32, 35, 189, 93, 34, 20, 188, 191, 92, 45, 190, 44, 9};
+constexpr uint16_t qrvxxt_tbl_aic_top_rv40[16] = {3, 21, 33, 32, 35, 189, 93, 34, 20, 188, 191, 92, 45, 190, 44, 9};
 
 // The modes to the left, above and above right, as decimal digits.
-constexpr int kPairContexts[kPairContextCount] = {
+constexpr int qrvxxt_tbl_aic_ctx_rv40[kPairContextCount] = {
     0, 100, 200, 11, 111, 211, 511, 611, 22, 122, 222, 722, 272, 227, 822, 282, 228, 112, 116, 221,
 };
 
 // By context, then by 9 * first mode + second mode.
-constexpr uint16_t kPairWords[kPairContextCount][kModes * kModes] = {
+constexpr uint16_t qrvxxt_tbl_aic_pair_rv40[kPairContextCount][kModes * kModes] = {
     {3, 33, 21, 1525, 81, 329, 32, 328, 331, 181, 35, 180, 3017, 1524, 713, 330, 12249, 3016, 80, 183, 9, 712, 373,
      1527, 715, 372, 34, 1526, 714, 1521, 1520, 24449, 6137, 24448, 24451, 6136, 375, 757, 182, 6139, 374, 24450, 756,
      759, 6138, 369, 758, 3019, 3018, 12248, 753, 3061, 24461, 6117, 83, 177, 752, 12251, 755, 6116, 176, 1523, 6119,
@@ -109,7 +109,7 @@ constexpr uint16_t kPairWords[kPairContextCount][kModes * kModes] = {
 };
 
 // By the left neighbour, the mode above and the block's own mode.
-constexpr uint8_t kSingleWords[kNeighbourStates][kModes][kModes] = {
+constexpr uint8_t qrvxxt_tbl_aic_one_rv40[kNeighbourStates][kModes][kModes] = {
     {{3,2,0,0,0,0,0,0,0}, {3,2,0,0,0,0,0,0,0}, {0,0,0,0,0,0,0,0,0}, {0,0,0,0,0,0,0,0,0}, {0,0,0,0,0,0,0,0,0},
      {0,0,0,0,0,0,0,0,0}, {0,0,0,0,0,0,0,0,0}, {0,0,0,0,0,0,0,0,0}, {0,0,0,0,0,0,0,0,0}},
     {{3,17,5,145,16,73,19,144,37}, {41,3,9,21,81,8,11,161,160}, {3,17,5,145,73,144,37,16,19},
@@ -162,23 +162,23 @@ constexpr std::array<Code, kCount> list_codes(auto code_at) {
   return codes;
 }
 
-constexpr auto kRankPairCodes = list_codes<std::size(kRankPairs)>([](int i) {
-  return Code{kRankPairs[i], universal_code(i + 1)};
+constexpr auto kRankPairCodes = list_codes<std::size(qrvxxt_tbl_aic_pair_rv30)>([](int i) {
+  return Code{qrvxxt_tbl_aic_pair_rv30[i], universal_code(i + 1)};
 });
 
-constexpr auto kTopRowCodes = list_codes<std::size(kTopRowWords)>([](int i) {
-  return Code{i, unmark(kTopRowWords[i])};
+constexpr auto kTopRowCodes = list_codes<std::size(qrvxxt_tbl_aic_top_rv40)>([](int i) {
+  return Code{i, unmark(qrvxxt_tbl_aic_top_rv40[i])};
 });
 
 template <size_t kContext>
 constexpr auto kPairCodes = list_codes<kModes * kModes>([](int i) {
-  return Code{i / kModes << 4 | i % kModes, unmark(kPairWords[kContext][i])};
+  return Code{i / kModes << 4 | i % kModes, unmark(qrvxxt_tbl_aic_pair_rv40[kContext][i])};
 });
 
 }  // namespace
 
 // clang-format off
-constexpr uint8_t kModeByRank[kNeighbourStates][kNeighbourStates][kModes] = {
+constexpr uint8_t qrvxxt_tbl_aic_ctx_rv30[kNeighbourStates][kNeighbourStates][kModes] = {
     {{0,9,9,9,9,9,9,9,9}, {0,2,9,9,9,9,9,9,9}, {9,9,9,9,9,9,9,9,9}, {2,0,9,9,9,9,9,9,9}, {9,9,9,9,9,9,9,9,9},
      {9,9,9,9,9,9,9,9,9}, {9,9,9,9,9,9,9,9,9}, {9,9,9,9,9,9,9,9,9}, {9,9,9,9,9,9,9,9,9}, {9,9,9,9,9,9,9,9,9}},
     {{0,1,9,9,9,9,9,9,9}, {0,2,1,6,4,8,5,7,3}, {1,0,2,6,5,4,3,8,7}, {2,8,0,1,7,4,3,6,5}, {2,0,1,3,8,5,4,7,6},
@@ -218,7 +218,7 @@ constexpr std::array<std::array<ModeContext, kModes>, kNeighbourStates> kModeCon
       ModeContext& context = contexts[left][above];
       context.pair_code.fill(ModeContext::kNoPairCode);
       for (int mode = 0; mode < kModes; ++mode) {
-        const CodeWord word = unmark(kSingleWords[left][above][mode]);
+        const CodeWord word = unmark(qrvxxt_tbl_aic_one_rv40[left][above][mode]);
         if (word.length == 0) continue;
         const int spare = ModeContext::kSingleBits - word.length;
         std::fill_n(context.single.begin() + (word.bits << spare), 1 << spare, mode << 4 | word.length);
@@ -226,7 +226,7 @@ constexpr std::array<std::array<ModeContext, kModes>, kNeighbourStates> kModeCon
     }
   }
   for (int i = 0; i < kPairContextCount; ++i) {
-    const int digits = kPairContexts[i];
+    const int digits = qrvxxt_tbl_aic_ctx_rv40[i];
     contexts[digits / 100 + 1][digits / 10 % 10].pair_code[digits % 10] = static_cast<uint8_t>(i);
   }
   return contexts;

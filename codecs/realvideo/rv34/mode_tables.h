@@ -14,7 +14,7 @@ inline constexpr int kNeighbourStates = kModes + 1;
 // Version 3 codes the ranks of two blocks at once, the first in the high four bits. The mode follows from the
 // neighbour above, that to the left and the rank; it is kModes where the rank has none.
 extern const PrefixCode kRankPair;
-extern const uint8_t kModeByRank[kNeighbourStates][kNeighbourStates][kModes];
+extern const uint8_t qrvxxt_tbl_aic_ctx_rv30[kNeighbourStates][kNeighbourStates][kModes];
 
 // Version 4, a row without blocks above it: a bit for each block, set for the horizontal mode.
 extern const PrefixCode kTopRow;

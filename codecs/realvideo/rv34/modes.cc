@@ -40,9 +40,9 @@ bool vld_aic_rv30(BitReader& source, ModeRow above, Macroblock& macroblock) {
     for (int x = 0; x < 4; x += 2) {
       const int ranks = code.read(reader);
       if (ranks == kNoSymbol) return false;
-      const int first = kModeByRank[state_of(above[x], has_above)][left][ranks >> 4];
+      const int first = qrvxxt_tbl_aic_ctx_rv30[state_of(above[x], has_above)][left][ranks >> 4];
       if (first == kModes) return false;
-      const int second = kModeByRank[state_of(above[x + 1], has_above)][state_of(first, true)][ranks & 15];
+      const int second = qrvxxt_tbl_aic_ctx_rv30[state_of(above[x + 1], has_above)][state_of(first, true)][ranks & 15];
       if (second == kModes) return false;
       above[x] = row[x] = first;
       above[x + 1] = row[x + 1] = second;

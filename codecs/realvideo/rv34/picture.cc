@@ -23,11 +23,11 @@ constexpr int set_entropy_qp(int field, int qp) {
 
 }  // namespace
 
-bool Picture::vld_sh(SliceHeader& slice) {
+bool Picture::vld_sh(qrvxxtd_ph& slice) {
   return format_.version == Version::kRv30 ? vld_sh_rv30(reader_, format_, slice) : vld_sh_rv40(reader_, slice);
 }
 
-bool Picture::vld_ph(const FrameRecord& record) {
+bool Picture::vld_ph(const qrvxxtd_frm_rec& record) {
   reader_ = BitReader(record.picture());
   slice_ = {};
   return vld_sh(slice_) && !reader_.overrun();
@@ -58,7 +58,7 @@ bool Picture::find_macroblock(SegmentWalk& segments) {
   if (next == SegmentWalk::Next::kLost) return false;
   if (index_ > 0) {
     if (next == SegmentWalk::Next::kMacroblock) return true;
-    SliceHeader slice;
+    qrvxxtd_ph slice;
     if (!vld_sh(slice) || slice.repeated != slice_.repeated) return false;
     slice_ = slice;
   }
@@ -99,7 +99,7 @@ bool Picture::vld_mb(ModeRow& above) {
   return !reader_.overrun();
 }
 
-bool Picture::dec_frm(const FrameRecord& record) {
+bool Picture::dec_frm(const qrvxxtd_frm_rec& record) {
   const auto [columns, rows] = frame_.macroblocks();
   if (index_ != 0) return false;
   SegmentWalk segments(record);
@@ -110,19 +110,20 @@ bool Picture::dec_frm(const FrameRecord& record) {
                                 .above = index_ - columns >= slice_.first_macroblock,
                                 .above_right = mb_x + 1 < columns};
       if (!vld_mb(above_modes_[mb_x])) return false;
-      itdq(macroblock_, quantiser_, residual_);
-      pred_intra(macroblock_, residual_, frame_, mb_x, mb_y);
+      qrvxxtd_itdq(macroblock_, quantiser_, residual_);
+      qrvxxtd_pred_intra(macroblock_, residual_, frame_, mb_x, mb_y);
       qps_[index_] = qp_;
     }
   }
   return true;
 }
 
-bool Picture::decode(const FrameRecord& record) {
+bool Picture::decode(const qrvxxtd_frm_rec& record) {
   if (!dec_frm(record)) return false;
   // The last slice decides for the whole picture, so the filter cannot follow the macroblocks row by row.
   if (slice_.is_deblocked) {
-    format_.version == Version::kRv30 ? deblock_rv8(frame_, qps_.data()) : deblock_rv9(frame_, qps_.data(), size());
+    format_.version == Version::kRv30 ? qrvxxtd_deblock_rv8(frame_, qps_.data())
+                                      : qrvxxtd_deblock_rv9(frame_, qps_.data(), size());
   }
   return true;
 }

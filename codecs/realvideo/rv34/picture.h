@@ -11,10 +11,10 @@ namespace vorlex::realvideo::rv34 {
 
 class Picture {
  public:
-  explicit Picture(const Format& format) : format_(format) {}
+  explicit Picture(const qrvxxtd_fmt_rec& format) : format_(format) {}
 
   // Reads the first slice header, which tells the type and the size.
-  [[nodiscard]] bool vld_ph(const FrameRecord& record);
+  [[nodiscard]] bool vld_ph(const qrvxxtd_frm_rec& record);
   PictureType type() const { return picture_type_of(slice_.repeated.type_code); }
   Size size() const { return slice_.repeated.size; }
 
@@ -23,8 +23,8 @@ class Picture {
   void prepare_new_frm() { index_ = 0; }
 
   // Decode every macroblock. The second also deblocks the frame.
-  [[nodiscard]] bool dec_frm(const FrameRecord& record);
-  [[nodiscard]] bool decode(const FrameRecord& record);
+  [[nodiscard]] bool dec_frm(const qrvxxtd_frm_rec& record);
+  [[nodiscard]] bool decode(const qrvxxtd_frm_rec& record);
 
   bool is_complete() const { return index_ != 0 && index_ == static_cast<int>(qps_.size()); }
   int index() const { return index_; }
@@ -32,7 +32,7 @@ class Picture {
   const BitReader& reader() const { return reader_; }
 
  private:
-  bool vld_sh(SliceHeader& slice);
+  bool vld_sh(qrvxxtd_ph& slice);
   bool find_macroblock(SegmentWalk& segments);
   void set_qp(int qp);
   bool read_type_rv40();
@@ -41,10 +41,10 @@ class Picture {
   Macroblock macroblock_ = {};
   Residual residual_ = {};
   Quantiser quantiser_ = {};
-  const Format& format_;
-  const CodeSet* codes_ = nullptr;
+  const qrvxxtd_fmt_rec& format_;
+  const qrvxxt_vlc_set* codes_ = nullptr;
   BitReader reader_;
-  SliceHeader slice_;  // The latest.
+  qrvxxtd_ph slice_;  // The latest.
   Frame frame_;
   Buffer<uint8_t> qps_;          // By macroblock.
   Buffer<ModeRow> above_modes_;  // By column.

@@ -217,7 +217,8 @@ void pred_16x16(const Macroblock& macroblock, const Residual& residual, const Pl
 
 }  // namespace
 
-void pred_intra(const Macroblock& macroblock, const Residual& residual, const Frame& frame, int mb_x, int mb_y) {
+void qrvxxtd_pred_intra(const Macroblock& macroblock, const Residual& residual, const Frame& frame, int mb_x,
+                        int mb_y) {
   const Plane corners[3] = {frame.macroblock(0, mb_x, mb_y), frame.macroblock(1, mb_x, mb_y),
                             frame.macroblock(2, mb_x, mb_y)};
   if (macroblock.is_16x16) {
@@ -229,7 +230,7 @@ void pred_intra(const Macroblock& macroblock, const Residual& residual, const Fr
   }
 }
 
-void blk_recon(const int16_t* residual, Plane block) {
+void qrvxxt_blk_recon(const int16_t* residual, Plane block) {
   const u8x16 samples = intra::load_4x4(block);
   intra::store_4x4(block, add_residual(widen_low(samples), widen_high(samples), residual));
 }

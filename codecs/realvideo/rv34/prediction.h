@@ -7,9 +7,9 @@
 namespace vorlex::realvideo::rv34 {
 
 // Writes the macroblock's prediction plus its residual into the frame.
-void pred_intra(const Macroblock& macroblock, const Residual& residual, const Frame& frame, int mb_x, int mb_y);
+void qrvxxtd_pred_intra(const Macroblock& macroblock, const Residual& residual, const Frame& frame, int mb_x, int mb_y);
 
 // Adds a residual to the 4x4 samples of a plane, with saturation.
-void blk_recon(const int16_t* residual, Plane block);
+void qrvxxt_blk_recon(const int16_t* residual, Plane block);
 
 }  // namespace vorlex::realvideo::rv34

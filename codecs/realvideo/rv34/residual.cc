@@ -70,7 +70,7 @@ VORLEX_INLINE unsigned append_ready(BitReader& reader, unsigned bits, int count)
 }
 
 // Leaves the bits of a group's signs ready.
-VORLEX_INLINE int read_escape(BitReader& reader, const CodeSet::EscapeCode& code) {
+VORLEX_INLINE int read_escape(BitReader& reader, const qrvxxt_vlc_set::EscapeCode& code) {
   constexpr int kLargestPlain = 23;
   const auto symbol = static_cast<int>(code.read_ready(reader));
   if (symbol <= kLargestPlain) [[likely]]
@@ -82,7 +82,7 @@ VORLEX_INLINE int read_escape(BitReader& reader, const CodeSet::EscapeCode& code
 }
 
 // `at` is the group's place in Levels. The reader has just read its code, after a refill.
-VORLEX_INLINE void read_group(BitReader& reader, const CodeSet& codes, unsigned symbol, Levels& levels, int at) {
+VORLEX_INLINE void read_group(BitReader& reader, const qrvxxt_vlc_set& codes, unsigned symbol, Levels& levels, int at) {
   static_assert(BitReader::kReadyBits >= kGroupSize + kMaxCodeBits + kGroupSize);
   const Group& group = kTables.groups[symbol];
   std::memcpy(levels.magnitudes + at, &group.magnitudes, sizeof(Quad));
@@ -98,8 +98,9 @@ VORLEX_INLINE void read_group(BitReader& reader, const CodeSet& codes, unsigned 
   std::memcpy(levels.signs + at, &kTables.signs[group.sign_row + signs], sizeof(Quad));
 }
 
-VORLEX_INLINE void vld_mb_coef_blk4x4(BitReader& reader, const CodeSet& codes, const CodeSet::FirstCode& first_code,
-                                      const CodeSet::GroupCode (&further)[2], Levels& levels) {
+VORLEX_INLINE void vld_mb_coef_blk4x4(BitReader& reader, const qrvxxt_vlc_set& codes,
+                                      const qrvxxt_vlc_set::FirstCode& first_code,
+                                      const qrvxxt_vlc_set::GroupCode (&further)[2], Levels& levels) {
   std::memset(levels.magnitudes, 0, sizeof levels.magnitudes);
   const unsigned first = first_code.read(reader);
   read_group(reader, codes, first >> 3, levels, 0);
@@ -108,9 +109,9 @@ VORLEX_INLINE void vld_mb_coef_blk4x4(BitReader& reader, const CodeSet& codes, c
   if ((first & 1) != 0) read_group(reader, codes, further[1].read(reader), levels, 3 * kGroupSize);
 }
 
-void read_blocks(BitReader& source, const CodeSet& codes, BlockClass kind, uint32_t pattern, Levels* blocks) {
+void read_blocks(BitReader& source, const qrvxxt_vlc_set& codes, BlockClass kind, uint32_t pattern, Levels* blocks) {
   BitReader reader = source;
-  const CodeSet::FirstCode& first = codes.first[kind];
+  const qrvxxt_vlc_set::FirstCode& first = codes.first[kind];
   const auto& further = codes.further[kind == kChroma ? 1 : 0];
   for (; pattern != 0; pattern &= pattern - 1) {
     vld_mb_coef_blk4x4(reader, codes, first, further, blocks[std::countr_zero(pattern)]);
@@ -143,7 +144,7 @@ constexpr uint8_t kBitCounts[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3,
 
 }  // namespace
 
-uint32_t decode_cbp(BitReader& source, const CodeSet::PatternCodes& codes) {
+uint32_t decode_cbp(BitReader& source, const qrvxxt_vlc_set::PatternCodes& codes) {
   BitReader reader = source;
   const unsigned symbol = codes.macroblock.read(reader);
   const unsigned quadrants = symbol % 16;
@@ -164,7 +165,7 @@ uint32_t decode_cbp(BitReader& source, const CodeSet::PatternCodes& codes) {
   return luma | chroma << kLumaBlocks;
 }
 
-void vld_mb_coef_rv3040(BitReader& source, const CodeSet& codes, Macroblock& macroblock) {
+void vld_mb_coef_rv3040(BitReader& source, const qrvxxt_vlc_set& codes, Macroblock& macroblock) {
   if (macroblock.is_16x16) read_blocks(source, codes, kLumaDc, 1, &macroblock.luma_dc);
   read_blocks(source, codes, macroblock.is_16x16 ? kLumaAc : kLuma4x4, macroblock.pattern & kLumaPattern,
               macroblock.levels);

@@ -6,9 +6,9 @@
 
 namespace vorlex::realvideo::rv34 {
 
-uint32_t decode_cbp(BitReader& source, const CodeSet::PatternCodes& codes);
+uint32_t decode_cbp(BitReader& source, const qrvxxt_vlc_set::PatternCodes& codes);
 
 // Reads the blocks of the macroblock's pattern, after the luma DC block if it has one.
-void vld_mb_coef_rv3040(BitReader& source, const CodeSet& codes, Macroblock& macroblock);
+void vld_mb_coef_rv3040(BitReader& source, const qrvxxt_vlc_set& codes, Macroblock& macroblock);
 
 }  // namespace vorlex::realvideo::rv34

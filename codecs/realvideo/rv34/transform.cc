@@ -9,22 +9,22 @@ using namespace simd;
 
 // clang-format off
 // By quantiser index.
-constexpr int16_t kScales[kQps] = {
+constexpr int16_t qrvxxt_tbl_bquant_tbl[kQps] = {
     60, 67, 76, 85, 96, 108, 121, 136, 152, 171, 192, 216, 242, 272, 305, 341,
     383, 432, 481, 544, 606, 683, 767, 854, 963, 1074, 1212, 1392, 1566, 1708, 1978, 2211,
 };
 
 // Quantiser indexes by QP.
-constexpr uint8_t kChromaAcIndex[kQps] = {
+constexpr uint8_t qrvxxt_tbl_chroma_quant[kQps] = {
     0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 17, 18, 19, 20, 20, 21, 22, 22, 23, 23, 24, 24, 25, 25,
 };
-constexpr uint8_t kChromaDcIndex[kQps] = {
+constexpr uint8_t qrvxxt_tbl_chroma_quant_dc[kQps] = {
     0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15, 16, 17, 18, 18, 19, 20, 20, 21, 21, 22, 22, 23, 23,
 };
-constexpr uint8_t kLumaDcIndexRv30[kQps] = {
+constexpr uint8_t qrvxxt_tbl_luma_quant_dc_rv8[kQps] = {
     0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 22, 22, 23, 23, 23, 24, 24, 25, 25,
 };
-constexpr uint8_t kLumaDcIndexRv40[kQps] = {
+constexpr uint8_t qrvxxt_tbl_luma_intra_quant_dc[kQps] = {
     0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 17, 18, 18, 18, 19, 19, 19, 20, 20, 20, 22, 22, 22, 22,
 };
 // clang-format on
@@ -58,7 +58,7 @@ VORLEX_INLINE std::array<i32x4, 4> butterflies(Columns block, int bias) {
   return {y0 + y3, y1 + y2, y1 - y2, y0 - y3};
 }
 
-VORLEX_INLINE void it_4x4(Columns block, int16_t* to) {
+VORLEX_INLINE void qrvxxt_it_4x4(Columns block, int16_t* to) {
   const auto rows = butterflies(block, 512);
   store(to, narrow_wrap<10>(rows[0], rows[1]));
   store(to + 8, narrow_wrap<10>(rows[2], rows[3]));
@@ -70,12 +70,12 @@ VORLEX_INLINE void fill(int16_t* block, int value) {
 }
 
 // Every sample of a block that has only a DC.
-constexpr int it_dc_only(int dc) { return (13 * 13 * dc + 512) >> 10; }
+constexpr int qrvxxt_it_dc_only(int dc) { return (13 * 13 * dc + 512) >> 10; }
 
-void transform_blocks(const Levels* levels, uint32_t pattern, const BlockScales scales, Residual& residual) {
+void qrvxxt_it(const Levels* levels, uint32_t pattern, const BlockScales scales, Residual& residual) {
   for (; pattern != 0; pattern &= pattern - 1) {
     const int block = std::countr_zero(pattern);
-    it_4x4(dequantise(levels[block], scales), residual.blocks[block]);
+    qrvxxt_it_4x4(dequantise(levels[block], scales), residual.blocks[block]);
   }
 }
 
@@ -83,12 +83,12 @@ void transform_luma_16x16(const Macroblock& macroblock, const Quantiser& quantis
   int16_t dcs[kLumaBlocks];
   it_i16_dc(macroblock.luma_dc, quantiser, dcs);
 #pragma GCC unroll 4
-  for (int block = 0; block < kLumaBlocks; ++block) fill(residual.blocks[block], it_dc_only(dcs[block]));
+  for (int block = 0; block < kLumaBlocks; ++block) fill(residual.blocks[block], qrvxxt_it_dc_only(dcs[block]));
   for (uint32_t pattern = macroblock.pattern & kLumaPattern; pattern != 0; pattern &= pattern - 1) {
     const int block = std::countr_zero(pattern);
     Columns columns = dequantise(macroblock.levels[block], quantiser.luma);
     columns[0][0] = dcs[block];
-    it_4x4(columns, residual.blocks[block]);
+    qrvxxt_it_4x4(columns, residual.blocks[block]);
   }
 }
 
@@ -102,7 +102,8 @@ VORLEX_INLINE void clear(Residual& residual, int first) {
 
 Scales Scales::of(int first, int count, int rest) {
   const i16x8 is_first = i16x8{0, 1, 2, 3, 4, 5, 6, 7} < static_cast<int16_t>(count);
-  const i16x8 scales = select(is_first, splat<i16x8>(kScales[first]), splat<i16x8>(kScales[rest]));
+  const i16x8 scales =
+      select(is_first, splat<i16x8>(qrvxxt_tbl_bquant_tbl[first]), splat<i16x8>(qrvxxt_tbl_bquant_tbl[rest]));
   return {scales >> 4, (scales & 15) << 11};
 }
 
@@ -111,12 +112,12 @@ Quantiser Quantiser::of(int qp, int first_dc_index, int second_dc_index) {
     return BlockScales{Scales::of(first, count, rest), Scales::of(rest, 0, rest)};
   };
   return {block(qp, 0, qp), block(first_dc_index, 3, second_dc_index),
-          block(kChromaDcIndex[qp], 1, kChromaAcIndex[qp])};
+          block(qrvxxt_tbl_chroma_quant_dc[qp], 1, qrvxxt_tbl_chroma_quant[qp])};
 }
 
 Quantiser Quantiser::of(Version version, int qp) {
-  return version == Version::kRv30 ? of(qp, kLumaDcIndexRv30[qp], kLumaDcIndexRv30[qp])
-                                   : of(qp, kLumaDcIndexRv40[qp], qp);
+  return version == Version::kRv30 ? of(qp, qrvxxt_tbl_luma_quant_dc_rv8[qp], qrvxxt_tbl_luma_quant_dc_rv8[qp])
+                                   : of(qp, qrvxxt_tbl_luma_intra_quant_dc[qp], qp);
 }
 
 void it_i16_dc(const Levels& levels, const Quantiser& quantiser, int16_t (&dcs)[kLumaBlocks]) {
@@ -125,15 +126,15 @@ void it_i16_dc(const Levels& levels, const Quantiser& quantiser, int16_t (&dcs)[
   store(dcs + 8, narrow_wrap<11>(rows[2] * 3, rows[3] * 3));
 }
 
-void itdq(const Macroblock& macroblock, const Quantiser& quantiser, Residual& residual) {
+void qrvxxtd_itdq(const Macroblock& macroblock, const Quantiser& quantiser, Residual& residual) {
   if (macroblock.is_16x16) {
     transform_luma_16x16(macroblock, quantiser, residual);
   } else {
     clear<kLumaBlocks>(residual, 0);
-    transform_blocks(macroblock.levels, macroblock.pattern & kLumaPattern, quantiser.luma, residual);
+    qrvxxt_it(macroblock.levels, macroblock.pattern & kLumaPattern, quantiser.luma, residual);
   }
   clear<2 * kChromaBlocks>(residual, kLumaBlocks);
-  transform_blocks(macroblock.levels, macroblock.pattern & ~kLumaPattern, quantiser.chroma, residual);
+  qrvxxt_it(macroblock.levels, macroblock.pattern & ~kLumaPattern, quantiser.chroma, residual);
 }
 
 }  // namespace vorlex::realvideo::rv34

@@ -38,7 +38,7 @@ struct Quantiser {
 };
 
 // Fills all of the residual.
-void itdq(const Macroblock& macroblock, const Quantiser& quantiser, Residual& residual);
+void qrvxxtd_itdq(const Macroblock& macroblock, const Quantiser& quantiser, Residual& residual);
 
 // Dequantises and transforms a luma DC block, which gives the DC of each luma block.
 void it_i16_dc(const Levels& levels, const Quantiser& quantiser, int16_t (&dcs)[kLumaBlocks]);

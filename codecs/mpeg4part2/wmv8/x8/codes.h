@@ -37,7 +37,8 @@ class CodeReader {
   // The rank of the orientation among those that the neighbours make likely.
   VORLEX_INLINE int x8_get_orient_vlc() {
     if (orientation_code_ == nullptr) [[unlikely]] {
-      orientation_code_ = is_fine_ ? kOrientationCodes[2 + reader_.read(2)] : kOrientationCodes[reader_.read(1)];
+      orientation_code_ =
+          is_fine_ ? qwmv8td_x8_orient_tbl[2 + reader_.read(2)] : qwmv8td_x8_orient_tbl[reader_.read(1)];
     }
     return PrefixCode{orientation_code_, kRootBits}.read(reader_);
   }
@@ -45,13 +46,13 @@ class CodeReader {
   VORLEX_INLINE Dc x8_get_dc_rlf(DcClass dc_class) {
     Lookup& code = dc_codes_[dc_class];
     if (code == nullptr) [[unlikely]] {
-      code = kDcCodes[(is_fine_ ? kCodesToChoose : 0) + reader_.read(3)];
+      code = qwmv8td_x8_dc_tbl[(is_fine_ ? kCodesToChoose : 0) + reader_.read(3)];
     }
     reader_.refill();
     const int symbol = PrefixCode{code, kRootBits}.read_ready(reader_);
     const int size = symbol < kDcSizes ? symbol : symbol - kDcSizes;
     const int extra = reader_.read(kDcExtraBits[size]);
-    return {mpeg4part2::with_sign(kDcBases[size] + (extra >> 1), -(extra & 1)), symbol < kDcSizes};
+    return {mpeg4part2::with_sign(qwmv8td_x8_dc_base_tbl[size] + (extra >> 1), -(extra & 1)), symbol < kDcSizes};
   }
 
   // Puts dequantised ACs into an empty block. Returns how many, or kDamaged.
@@ -61,7 +62,8 @@ class CodeReader {
 
  private:
   // By size: the least magnitude, and the bits that add to it, of which the last is the sign.
-  static constexpr uint8_t kDcBases[kDcSizes] = {0, 1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193};
+  static constexpr uint8_t qwmv8td_x8_dc_base_tbl[kDcSizes] = {0,  1,  2,  3,  4,  5,  7,   9,  13,
+                                                               17, 25, 33, 49, 65, 97, 129, 193};
   static constexpr uint8_t kDcExtraBits[kDcSizes] = {0, 1, 1, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7};
 
   Lookup x8_set_ac_tbl(BitReader& reader, AcClass ac_class);

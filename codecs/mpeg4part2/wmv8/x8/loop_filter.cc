@@ -51,7 +51,7 @@ VORLEX_INLINE Filtered filter(const Lines& p, int quantiser) {
 
 }  // namespace
 
-void filter_top_edge(Plane block, int quantiser) {
+void qwmv8t_x8_df_hor(Plane block, int quantiser) {
   Lines p;
 #pragma GCC unroll 10
   for (int i = 0; i < 2 * kReach; ++i) p[i] = load_widen<i16x8>(block.row(i - kReach));
@@ -60,7 +60,7 @@ void filter_top_edge(Plane block, int quantiser) {
   store_halves(block.row(0), block.row(1), filtered.after);
 }
 
-void filter_left_edge(Plane block, int quantiser) {
+void qwmv8t_x8_df_ver(Plane block, int quantiser) {
   // Two loads to a row, as the two blocks were stored apart just now. Then each vector holds two columns.
   u8x16 columns[8];
 #pragma GCC unroll 8

@@ -6,7 +6,7 @@
 namespace vorlex::wmv8::x8 {
 
 // Each changes two samples on both sides of the edge. The second reads the whole block to the left.
-void filter_top_edge(Plane block, int quantiser);
-void filter_left_edge(Plane block, int quantiser);
+void qwmv8t_x8_df_hor(Plane block, int quantiser);
+void qwmv8t_x8_df_ver(Plane block, int quantiser);
 
 }  // namespace vorlex::wmv8::x8

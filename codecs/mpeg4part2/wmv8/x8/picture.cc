@@ -23,9 +23,9 @@ struct Summary {
 };
 
 // By the expected trend and the coded rank.
-constexpr uint8_t kRankedOrientations[3][kOrientations] = {{0, 8, 4, 10, 11, 2, 6, 9, 1, 3, 5, 7},
-                                                           {4, 0, 8, 11, 10, 3, 5, 2, 6, 9, 1, 7},
-                                                           {8, 0, 4, 10, 11, 1, 7, 2, 6, 9, 3, 5}};
+constexpr uint8_t qwmv8td_x8_orient_pred_tbl[3][kOrientations] = {{0, 8, 4, 10, 11, 2, 6, 9, 1, 3, 5, 7},
+                                                                  {4, 0, 8, 11, 10, 3, 5, 2, 6, 9, 1, 7},
+                                                                  {8, 0, 4, 10, 11, 1, 7, 2, 6, 9, 3, 5}};
 
 // By trend: where there is too little contrast to code an orientation, and for chroma.
 constexpr Orientation kBlends[] = {kSmooth, kBlendDownColumns, kBlendAlongRows};
@@ -57,9 +57,9 @@ struct Plan {
   AcCoding ac;
 };
 
-class PictureDecoder {
+class qwmv8td_x8 {
  public:
-  PictureDecoder(const BitReader& reader, int quantiser, bool has_loop_filter, const Frame& frame)
+  qwmv8td_x8(const BitReader& reader, int quantiser, bool has_loop_filter, const Frame& frame)
       : codes_(reader, quantiser),
         frame_(frame),
         columns_(2 * frame.macroblocks().width),
@@ -84,7 +84,7 @@ class PictureDecoder {
   Summary x8_get_pred(int x, int y) const;
   bool decode_luma(int x, int y);
   bool decode_chroma(int mb_x, int mb_y);
-  int x8_dec_blk(const Plan& plan, const Surroundings& around, const DcQuantiser& quantiser);
+  int qwmv8td_x8_dec_blk(const Plan& plan, const Surroundings& around, const DcQuantiser& quantiser);
 
   mpeg4part2::Block block_;
   CodeReader codes_;
@@ -97,7 +97,7 @@ class PictureDecoder {
   Summary summaries_[2][kMaxBlockColumns] = {};  // Of the latest even and odd row.
 };
 
-VORLEX_INLINE Summary PictureDecoder::x8_get_pred(int x, int y) const {
+VORLEX_INLINE Summary qwmv8td_x8::x8_get_pred(int x, int y) const {
   constexpr Summary kOfFirstBlock = {16, kNoTrend};
   const Summary* row = summaries_[y & 1];
   const Summary* row_above = summaries_[~y & 1];
@@ -122,8 +122,8 @@ VORLEX_INLINE Summary PictureDecoder::x8_get_pred(int x, int y) const {
 }
 
 // Returns the number of ACs, or CodeReader::kDamaged.
-VORLEX_INLINE int PictureDecoder::x8_dec_blk(const Plan& plan, const Surroundings& around,
-                                             const DcQuantiser& quantiser) {
+VORLEX_INLINE int qwmv8td_x8::qwmv8td_x8_dec_blk(const Plan& plan, const Surroundings& around,
+                                                 const DcQuantiser& quantiser) {
   const Orientation orientation = plan.ac.orientation;
   const Dc dc = codes_.x8_get_dc_rlf(plan.dc_class);
   const int ac_count = dc.has_ac ? codes_.x8_vld_coef_ac(plan.ac, block_) : 0;
@@ -134,7 +134,7 @@ VORLEX_INLINE int PictureDecoder::x8_dec_blk(const Plan& plan, const Surrounding
   if (plan.is_flat && has_small_dc && !dc.has_ac) {
     x8_put_pel(quantiser.correct(flat_value_of(around), dc.level), plan.samples);
   } else {
-    plan.is_flat ? x8_put_pel(flat_value_of(around), plan.samples) : predict(around, orientation, plan.samples);
+    plan.is_flat ? x8_put_pel(flat_value_of(around), plan.samples) : qwmv8t_x8_sc(around, orientation, plan.samples);
     is_only_predicted = dc.level == 0 && !dc.has_ac;
     if (!is_only_predicted) {
       const bool is_lifted = !has_small_dc && !(plan.borders.left && plan.borders.top);
@@ -148,13 +148,13 @@ VORLEX_INLINE int PictureDecoder::x8_dec_blk(const Plan& plan, const Surrounding
     const auto continues = [=](Orientation way) {
       return is_only_predicted && (orientation == kSmooth || orientation == way);
     };
-    if (!plan.borders.top && !continues(kVertical)) filter_top_edge(plan.samples, quantiser_);
-    if (!plan.borders.left && !continues(kHorizontal)) filter_left_edge(plan.samples, quantiser_);
+    if (!plan.borders.top && !continues(kVertical)) qwmv8t_x8_df_hor(plan.samples, quantiser_);
+    if (!plan.borders.left && !continues(kHorizontal)) qwmv8t_x8_df_ver(plan.samples, quantiser_);
   }
   return ac_count;
 }
 
-VORLEX_INLINE bool PictureDecoder::decode_luma(int x, int y) {
+VORLEX_INLINE bool qwmv8td_x8::decode_luma(int x, int y) {
   constexpr int kMinWeightedRank = 3;
   constexpr int kMinSurprisingRank = 5;
   const Plane samples = frame_.plane(0).at(x * kBlockSide, y * kBlockSide);
@@ -169,7 +169,7 @@ VORLEX_INLINE bool PictureDecoder::decode_luma(int x, int y) {
   Orientation orientation = borders.left || borders.top ? kSmooth : kBlends[trend];
   if (range >= 2 * quantiser_) {
     rank = codes_.x8_get_orient_vlc();
-    orientation = static_cast<Orientation>(kRankedOrientations[trend][rank]);
+    orientation = static_cast<Orientation>(qwmv8td_x8_orient_pred_tbl[trend][rank]);
   }
 
   AcCoding ac = {kFurtherAc, CodeReader::kNoSwitch, rank >= kMinWeightedRank, orientation};
@@ -180,13 +180,13 @@ VORLEX_INLINE bool PictureDecoder::decode_luma(int x, int y) {
     ac.switch_count = expected.ac_count;
   }
   const DcClass dc_class = expected.ac_count != 0 ? kBusyLumaDc : kQuietLumaDc;
-  const int ac_count = x8_dec_blk({samples, borders, is_flat, dc_class, ac}, around, luma_dc_);
+  const int ac_count = qwmv8td_x8_dec_blk({samples, borders, is_flat, dc_class, ac}, around, luma_dc_);
   summaries_[y & 1][x] = {static_cast<uint8_t>(ac_count), trend_of(orientation)};
   return ac_count != CodeReader::kDamaged;
 }
 
 // Chroma follows the first luma block of its macroblock.
-bool PictureDecoder::decode_chroma(int mb_x, int mb_y) {
+bool qwmv8td_x8::decode_chroma(int mb_x, int mb_y) {
   const Borders borders = {.left = mb_x == 0, .top = mb_y == 0, .right = 2 * mb_x + 2 == columns_};
   const Trend trend = borders.top ? kHorizontalTrend : borders.left ? kVerticalTrend : summaries_[0][2 * mb_x].trend;
   for (int plane = 1; plane <= 2; ++plane) {
@@ -196,7 +196,7 @@ bool PictureDecoder::decode_chroma(int mb_x, int mb_y) {
     const bool is_flat = range <= kMaxFlatRange;
     const Orientation orientation = is_flat || range < chroma_dc_.step ? kSmooth : kStraights[trend];
     const AcCoding ac = {kChromaAc, CodeReader::kNoSwitch, true, orientation};
-    if (x8_dec_blk({samples, borders, is_flat, kChromaDc, ac}, around, chroma_dc_) == CodeReader::kDamaged)
+    if (qwmv8td_x8_dec_blk({samples, borders, is_flat, kChromaDc, ac}, around, chroma_dc_) == CodeReader::kDamaged)
       return false;
   }
   return true;
@@ -204,9 +204,9 @@ bool PictureDecoder::decode_chroma(int mb_x, int mb_y) {
 
 }  // namespace
 
-bool dec_frm_x8(BitReader& reader, int quantiser, bool has_loop_filter, const Frame& frame) {
+bool qwmv8td_dec_frm_x8(BitReader& reader, int quantiser, bool has_loop_filter, const Frame& frame) {
   const auto [columns, rows] = frame.macroblocks();
-  PictureDecoder decoder(reader, quantiser, has_loop_filter, frame);
+  qwmv8td_x8 decoder(reader, quantiser, has_loop_filter, frame);
   int row = 0;
   while (row < rows && !decoder.reader().overrun() && decoder.decode_macroblock_row(row)) ++row;
   reader = decoder.reader();

@@ -115,7 +115,7 @@ VORLEX_INLINE i16x8 smooth_side(i16x8 near, i16x8 beyond) {
 
 // By row, in 65536ths: the weights of the smoothed row above, and those of the smoothed left column.
 // clang-format off
-constexpr i16x8 kSmoothWeights[kBlockSide][2] = {
+constexpr i16x8 qwmv8td_zero_pred_weights[kBlockSide][2] = {
     {{640, 669, 708, 748, 792, 760, 808, 772}, { 640,  480,  354, 257, 198, 143, 101,  72}},
     {{480, 537, 598, 661, 719, 707, 768, 745}, { 669,  537,  416, 316, 250, 185, 134,  97}},
     {{354, 416, 488, 564, 634, 642, 716, 706}, { 708,  598,  488, 388, 317, 241, 179, 132}},
@@ -127,11 +127,11 @@ constexpr i16x8 kSmoothWeights[kBlockSide][2] = {
 };
 // clang-format on
 
-void predict_smooth(const Surroundings& around, Plane block) {
+void qwmv8t_x8_sc_0(const Surroundings& around, Plane block) {
   const i16x8 above = smooth_side<kSamplesAbove>(widen_low(around.above), widen_high(around.above));
   const i16x8 left = smooth_side<kBlockSide>(left_column(around), i16x8{});
   const auto row = [=](int y) __attribute__((always_inline)) {
-    const auto& [of_above, of_left] = kSmoothWeights[y];
+    const auto& [of_above, of_left] = qwmv8td_zero_pred_weights[y];
     const i16x8 beside = spread(left, y);
     constexpr int kHalf = 1 << 15;
     return as<uint8_t>(narrow_wrap<16>(dot_low(above, of_above, beside, of_left) + kHalf,
@@ -143,9 +143,9 @@ void predict_smooth(const Surroundings& around, Plane block) {
 
 }  // namespace
 
-void predict(const Surroundings& around, Orientation orientation, Plane block) {
+void qwmv8t_x8_sc(const Surroundings& around, Orientation orientation, Plane block) {
   switch (orientation) {
-    case kSmooth: return predict_smooth(around, block);
+    case kSmooth: return qwmv8t_x8_sc_0(around, block);
     case kBlendAlongRows: return predict_blend<kBlendAlongRows>(around, block);
     case kBlendDownColumns: return predict_blend<kBlendDownColumns>(around, block);
     default: return predict_directional(around, kDirections[orientation - 1], block);

@@ -87,6 +87,6 @@ VORLEX_INLINE void x8_put_pel(uint8_t value, Plane block) {
   for (int y = 0; y < kBlockSide; ++y) simd::store_half(block.row(y), simd::splat<simd::u8x16>(value));
 }
 
-void predict(const Surroundings& around, Orientation orientation, Plane block);
+void qwmv8t_x8_sc(const Surroundings& around, Orientation orientation, Plane block);
 
 }  // namespace vorlex::wmv8::x8

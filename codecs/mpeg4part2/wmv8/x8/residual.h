@@ -12,10 +12,10 @@ enum class Lifting : uint8_t { kNone, kBothWays, kDownwards, kRightwards };
 
 constexpr Lifting lifting_of(Orientation orientation) {
   using enum Lifting;
-  constexpr Lifting kLiftings[kOrientations] = {kBothWays,   kNone,       kNone,       kDownwards,
-                                                kDownwards,  kBothWays,   kBothWays,   kBothWays,
-                                                kRightwards, kRightwards, kRightwards, kDownwards};
-  return kLiftings[orientation];
+  constexpr Lifting qwmv8td_x8_lift_tbl[kOrientations] = {kBothWays,   kNone,       kNone,       kDownwards,
+                                                          kDownwards,  kBothWays,   kBothWays,   kBothWays,
+                                                          kRightwards, kRightwards, kRightwards, kDownwards};
+  return qwmv8td_x8_lift_tbl[orientation];
 }
 
 // Adds the residual of a dequantised DC, and of the ACs in `block` if it has any, to the prediction. Clears the block.

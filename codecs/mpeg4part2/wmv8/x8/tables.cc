@@ -436,8 +436,8 @@ constexpr auto make_lookups() {
 
 }  // namespace
 
-constexpr std::array<Lookup, 6> kOrientationCodes = make_lookups<kOrientationWords, as_numbered>();
-constexpr std::array<Lookup, 2 * kCodesToChoose> kDcCodes = make_lookups<kDcWords, as_numbered>();
-constexpr std::array<Lookup, 4 * kCodesToChoose> kAcCodes = make_lookups<kAcWords, as_run_level>();
+constexpr std::array<Lookup, 6> qwmv8td_x8_orient_tbl = make_lookups<kOrientationWords, as_numbered>();
+constexpr std::array<Lookup, 2 * kCodesToChoose> qwmv8td_x8_dc_tbl = make_lookups<kDcWords, as_numbered>();
+constexpr std::array<Lookup, 4 * kCodesToChoose> qwmv8td_x8_ac_tbl = make_lookups<kAcWords, as_run_level>();
 
 }  // namespace vorlex::wmv8::x8

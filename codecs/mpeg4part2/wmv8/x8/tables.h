@@ -14,14 +14,14 @@ inline constexpr int kCodesToChoose = 8;
 using Lookup = const PrefixCode::Entry*;
 
 // Two for coarse quantisers and four for fine ones. A symbol is the rank of an orientation.
-extern const std::array<Lookup, 6> kOrientationCodes;
+extern const std::array<Lookup, 6> qwmv8td_x8_orient_tbl;
 
 // A symbol is the size of a DC level, plus kDcSizes where the block has no AC.
 inline constexpr int kDcSizes = 17;
-extern const std::array<Lookup, 2 * kCodesToChoose> kDcCodes;
+extern const std::array<Lookup, 2 * kCodesToChoose> qwmv8td_x8_dc_tbl;
 
 // For each range of quantisers, those of classes 0 and 1 and then those of 2 and 3. A symbol is a RunLevel, or the
 // complement of the number of an escape.
-extern const std::array<Lookup, 4 * kCodesToChoose> kAcCodes;
+extern const std::array<Lookup, 4 * kCodesToChoose> qwmv8td_x8_ac_tbl;
 
 }  // namespace vorlex::wmv8::x8
