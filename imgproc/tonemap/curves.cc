@@ -16,13 +16,19 @@ constexpr char kLogTag[] = "QIMGP_HDR";
 
 int rounded(double value) { return static_cast<int>(std::floor(value + 0.5)); }
 
-int measure_peak(ConstPlane luma, Size size) {
-  const int step = size.width <= 2000 ? 2 : 4;
-  int brightest = 0;
-  for (int y = 0; y < size.height; y += step) {
+// With a constant step the compiler makes vector code of this.
+template <int kStep>
+int brightest_sample(ConstPlane luma, Size size) {
+  uint16_t brightest = 0;
+  for (int y = 0; y < size.height; y += kStep) {
     const uint8_t* row = luma.row(y);
-    for (int x = 0; x < size.width; x += step) brightest = std::max<int>(brightest, load_le<uint16_t>(row + 2 * x));
+    for (ptrdiff_t x = 0; x < size.width; x += kStep) brightest = std::max(brightest, load_le<uint16_t>(row + 2 * x));
   }
+  return brightest;
+}
+
+int measure_peak(ConstPlane luma, Size size) {
+  const int brightest = size.width <= 2000 ? brightest_sample<2>(luma, size) : brightest_sample<4>(luma, size);
   VORLEX_LOG_INFO(kLogTag, "maxY = %d, \n", brightest);
   if (brightest > 810) return 4000;
   return brightest > 750 ? 2000 : 1000;

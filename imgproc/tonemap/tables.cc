@@ -1,8 +1,11 @@
 // The constants of SMPTE ST 2084, and ITU-R BT.2020 Y'CbCr to R'G'B' as tables.
 #include <algorithm>
 
+#include "imgproc/tonemap/ycbcr.h"
 #include "vorlex/qimgp_tables.h"
 #include "vorlex/qimgp_tonemap.h"
+
+using namespace vorlex::tonemap;
 
 namespace {
 
@@ -30,7 +33,19 @@ constexpr double c3 = 18.6875;
 #define ALL_CODES(f, k) CODES_256(f, k, 0), CODES_256(f, k, 256), CODES_256(f, k, 512), CODES_256(f, k, 768)
 
 constexpr int16_t LUT_Y10[1024] = {ALL_CODES(luma, 1)};
-constexpr int16_t LUT_R_CR10[1024] = {ALL_CODES(chroma, 1.4746)};
-constexpr int16_t LUT_G_CB10[1024] = {ALL_CODES(chroma, -0.16455)};
-constexpr int16_t LUT_G_CR10[1024] = {ALL_CODES(chroma, -0.57135)};
-constexpr int16_t LUT_B_CB10[1024] = {ALL_CODES(chroma, 1.8814)};
+constexpr int16_t LUT_R_CR10[1024] = {ALL_CODES(chroma, kRedByCr)};
+constexpr int16_t LUT_G_CB10[1024] = {ALL_CODES(chroma, kGreenByCb)};
+constexpr int16_t LUT_G_CR10[1024] = {ALL_CODES(chroma, kGreenByCr)};
+constexpr int16_t LUT_B_CB10[1024] = {ALL_CODES(chroma, kBlueByCb)};
+
+// The rows compute these terms instead of looking them up.
+static_assert([] {
+  for (uint16_t code = 0; code < 1024; ++code) {
+    if (LUT_Y10[code] != luma_term(code) || LUT_R_CR10[code] != chroma_term(kRedByCr, code) ||
+        LUT_G_CB10[code] != chroma_term(kGreenByCb, code) || LUT_G_CR10[code] != chroma_term(kGreenByCr, code) ||
+        LUT_B_CB10[code] != chroma_term(kBlueByCb, code)) {
+      return false;
+    }
+  }
+  return true;
+}());

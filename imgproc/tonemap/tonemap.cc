@@ -1,7 +1,9 @@
 // The entry points of tone mapping, and its threads. The records live on the caller's stack, so nothing can run out.
+#include <algorithm>
 #include <cstddef>
 
 #include "imgproc/tonemap/curves.h"
+#include "imgproc/tonemap/rows.h"
 #include "platform/compiler.h"
 #include "platform/thread/thread.h"
 
@@ -64,6 +66,12 @@ int32_t tone_map(qimgp_img& src, const qimgp_img& dst, int variant, bool hlg) {
 }  // namespace vorlex::tonemap
 
 using namespace vorlex::tonemap;
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the exported name.
+int32_t _qimgp_hdr10_to_sdr8(const qimgp_hdr_ctx* ctx, int32_t first_row, int32_t end_row) {
+  convert_chunk(*ctx, first_row, std::min(end_row, ctx->height));
+  return 0;
+}
 
 int32_t getStart(qimgp_hdr_work* work) {
   pthread_mutex_lock(&work->lock);
