@@ -22,16 +22,11 @@ enum class q264td_stat {
   kFailed,   // The picture is damaged, or memory ran out.
 };
 
-Bytes q264td_bs_remove_trailing_zero_byte(Bytes bytes) {
-  while (!bytes.empty() && bytes.back() == 0) bytes = bytes.first(bytes.size() - 1);
-  return bytes;
-}
-
 // Moves the first unit that follows a start code into `unit`, without trailing zeros. False where there is none.
 bool q264td_bs_annexb_to_ebsp(Bytes& input, Bytes& unit) {
   const size_t first = find_start_code(input) + kStartCodeBytes;
   if (first >= input.size()) return false;
-  unit = q264td_bs_remove_trailing_zero_byte(input.subspan(first, find_start_code(input, first) - first));
+  unit = without_trailing_zeros(input.subspan(first, find_start_code(input, first) - first));
   input = input.subspan(first + unit.size());
   return !unit.empty();
 }
@@ -44,14 +39,6 @@ int32_t take_unit(int32_t stream_format, Bytes& input, Bytes& unit) {
   Bytes rewritten;
   if (const int32_t result = take_as_byte_stream(input, rewritten); result != VORLEX_OK) return result;
   return q264td_bs_annexb_to_ebsp(rewritten, unit) ? VORLEX_OK : VORLEX_ERR_DECODE;
-}
-
-// Makes `payload` a raw byte sequence that does not end in zeros. Most units need no copy.
-bool unescape(Buffer<uint8_t>& room, Bytes& payload) {
-  if (find_emulation_prevention(payload) == payload.size()) return true;
-  if (room.size() < payload.size() && !room.allocate(std::ssize(payload))) return false;
-  payload = q264td_bs_remove_trailing_zero_byte(remove_emulation_prevention(payload, room.data()));
-  return true;
 }
 
 // In macroblocks; empty where the decoder cannot hold the picture.

@@ -72,4 +72,18 @@ Bytes remove_emulation_prevention(Bytes unit, uint8_t* out) {
   return {out, end};
 }
 
+Bytes without_trailing_zeros(Bytes bytes) {
+  while (!bytes.empty() && bytes.back() == 0) bytes = bytes.first(bytes.size() - 1);
+  return bytes;
+}
+
+bool unescape(Buffer<uint8_t>& room, Bytes& payload) {
+  if (find_emulation_prevention(payload) != payload.size()) {
+    if (room.size() < payload.size() && !room.allocate(std::ssize(payload))) return false;
+    payload = remove_emulation_prevention(payload, room.data());
+  }
+  payload = without_trailing_zeros(payload);
+  return true;
+}
+
 }  // namespace vorlex

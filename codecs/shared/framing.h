@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/bytes.h"
+#include "common/memory.h"
 
 namespace vorlex {
 
@@ -34,5 +35,11 @@ size_t find_emulation_prevention(Bytes data, size_t from = 0);
 
 // Copies a unit without its emulation-prevention bytes into `out`, which has room for all of it; returns the copy.
 Bytes remove_emulation_prevention(Bytes unit, uint8_t* out);
+
+Bytes without_trailing_zeros(Bytes bytes);
+
+// Makes `payload` a raw byte sequence that does not end in zeros. It moves into `room` only if it has
+// emulation-prevention bytes, which most units do not. False when memory runs out.
+[[nodiscard]] bool unescape(Buffer<uint8_t>& room, Bytes& payload);
 
 }  // namespace vorlex

@@ -130,11 +130,7 @@ int32_t qvc1td_ctx::qvc1td_bs_ap(Bytes input) {
 // A reader of the unit's payload without emulation prevention and stuffing, or nothing when memory runs out.
 std::optional<BitReader> qvc1td_ctx::open_unit(Bytes unit) {
   Bytes payload = unit.subspan(kUnitHeaderBytes);
-  if (find_emulation_prevention(payload) != payload.size()) {
-    if (unescaped_.size() < payload.size() && !unescaped_.allocate(payload.size())) return {};
-    payload = remove_emulation_prevention(payload, unescaped_.data());
-  }
-  while (!payload.empty() && payload.back() == 0) payload = payload.first(payload.size() - 1);
+  if (!unescape(unescaped_, payload)) return {};
   return BitReader(payload);
 }
 
