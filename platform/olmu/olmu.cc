@@ -26,7 +26,7 @@ struct olmud : olmud_picture {
   bool has_picture() const { return image_ != nullptr; }
 
   bool take(const olmu::Nal& nal);
-  void finish_picture();
+  bool finish_picture();
   int32_t property(int32_t id) const;
   olmud_picture* pull();
 
@@ -39,6 +39,7 @@ struct olmud : olmud_picture {
   void start_picture(const olmu::Nal& slice);
   int depth(int index) const { return de265_get_bits_per_pixel(image_, index); }
   bool describe_plane(int index);
+  bool has_met_damage();
   void drop_pictures();
 
   de265_decoder_context* de265_ = de265_new_decoder();
@@ -68,7 +69,7 @@ bool olmud::take(const olmu::Nal& nal) {
   if (nal.starts_picture()) {
     // With a picture to hand out the caller stops here. The start of the next one is not kept, or it would come out,
     // with its other slices missing, in place of the picture of the next input.
-    finish_picture();
+    if (!finish_picture()) return false;
     if (has_picture()) return true;
     start_picture(nal);
   }
@@ -86,8 +87,18 @@ void olmud::start_picture(const olmu::Nal& slice) {
   next_hints_ = {};
 }
 
-void olmud::finish_picture() {
-  if (!has_slices_) return;
+// libde265 only warns of slice data that does not end where it should, and hands out a picture of garbage.
+bool olmud::has_met_damage() {
+  bool is_damaged = false;
+  for (de265_error warning = DE265_OK; (warning = de265_get_warning(de265_)) != DE265_OK;) {
+    is_damaged |= warning == DE265_WARNING_EOSS_BIT_NOT_SET || warning == DE265_WARNING_CTB_OUTSIDE_IMAGE_AREA;
+  }
+  return is_damaged;
+}
+
+// False, and no picture, where the slices are damaged or cut short.
+bool olmud::finish_picture() {
+  if (!has_slices_) return true;
   has_slices_ = false;
   drop_pictures();
   de265_flush_data(de265_);
@@ -99,8 +110,13 @@ void olmud::finish_picture() {
     int more = 0;
     de265_decode(de265_, &more);
   }
+  if (has_met_damage()) {
+    drop_pictures();
+    return false;
+  }
   image_ = de265_peek_next_picture(de265_);
   if (has_picture()) next_hints_ = {};
+  return true;
 }
 
 void olmud::drop_pictures() {
@@ -179,7 +195,7 @@ int32_t olmud_config(olmud* decoder, int32_t id, int32_t* value, int32_t* size) 
     case kOlmuMasteringNits:
     case kOlmuTransfer: *value = decoder->property(id); return 0;
     case kOlmuEightBits: decoder->eight_bits = *value != 0; return 0;
-    case kOlmuEndOfInput: decoder->finish_picture(); return 0;
+    case kOlmuEndOfInput: return decoder->finish_picture() ? 0 : -1;
     case kOlmuPrepareOutput: return 0;
     default: return -1;
   }

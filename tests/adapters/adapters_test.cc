@@ -92,6 +92,18 @@ TEST(Adapters, HevcKeepsParameterSetsButNoPartOfAFailedPicture) {
   EXPECT_EQ(decoded.difference_from(expected), "");
 }
 
+TEST(Adapters, HevcDoesNotTakeACutSliceForAPicture) {
+  const Case c = fixture("hevc-hdr10");
+  const Stream whole = c.stream();
+  const Stream cut(whole.begin(), whole.end() - 100);
+  Decoder decoder(c.codec_id, c.stream_format);
+  Picture picture(QIMGP_CS_YUV420, c.width, c.height);
+  EXPECT_EQ(decoder.decode(cut, picture), VORLEX_ERR_NEED_DATA);
+  EXPECT_EQ(decoder.decode(cut + whole, picture), VORLEX_ERR_DECODE);
+  EXPECT_TRUE(picture.is_untouched());
+  EXPECT_EQ(decoder.decode(whole, picture), VORLEX_OK);
+}
+
 TEST(Adapters, RefuseWithTheirOwnCodes) {
   const struct {
     int codec_id;
