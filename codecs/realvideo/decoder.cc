@@ -72,6 +72,7 @@ int32_t qrvxxtd_ctx::start_steps(Bytes data) {
     if (picture.type() != PictureType::kIntra) return VORLEX_ERR_DECODE;
     const Size macroblocks = picture.frame().macroblocks();
     picture.frame().fill_grey(0, macroblocks.width * macroblocks.height);
+    if (is_h263_based()) rv12_.defer_deblocking();
     steps_ = record;
     return VORLEX_OK;
   });

@@ -1,6 +1,7 @@
 // The exported operations on a context that the decode call does not use.
 #include <cstring>
 
+#include "codecs/mpeg4part2/macroblock_buffer.h"
 #include "codecs/realvideo/decoder.h"
 #include "codecs/realvideo/rv34/prediction.h"
 
@@ -58,21 +59,25 @@ void copy_square(ConstPlane from, Plane to, int side) {
   for (int y = 0; y < side; ++y) std::memcpy(to.row(y), from.row(y), side);
 }
 
-bool reconstruct(const Frame& frame, const qrvxxtd_core& core, bool from_prediction) {
+// Calls `action(plane, corner)` for the three parts of a macroblock; false if the frame has no such macroblock.
+bool for_each_plane(const Frame& frame, int index, auto action) {
   const auto [columns, rows] = frame.macroblocks();
-  if (core.index < 0 || core.index >= columns * rows) return false;
+  if (index < 0 || index >= columns * rows) return false;
+  for (int plane = 0; plane < 3; ++plane) action(plane, frame.macroblock(plane, index % columns, index / columns));
+  return true;
+}
+
+bool reconstruct(const Frame& frame, const qrvxxtd_core& core, bool from_prediction) {
   int block = 0;
-  for (int plane = 0; plane < 3; ++plane) {
+  return for_each_plane(frame, core.index, [&](int plane, Plane corner) {
     const int side = side_of(plane);
-    const Plane corner = frame.macroblock(plane, core.index % columns, core.index / columns);
     if (from_prediction) copy_square({plane == 0 ? core.luma : core.chroma[plane - 1], side}, corner, side);
     for (int y = 0; y < side; y += 4) {
       for (int x = 0; x < side; x += 4, ++block) {
         if ((core.pattern >> block & 1) != 0) rv34::qrvxxt_blk_recon(core.residual[block], corner.at(x, y));
       }
     }
-  }
-  return true;
+  });
 }
 
 // Damage is noticed late, so some of what was decoded is concealed too.
@@ -83,10 +88,9 @@ void qrvxxtd_ec_intra(const Frame& frame, int decoded) {
   const int first = std::max(decoded - kSuspectMacroblocks, 0);
   if (first < columns) frame.fill_grey(first, columns);
   for (int index = std::max(first, columns); index < columns * rows; ++index) {
-    for (int plane = 0; plane < 3; ++plane) {
-      const Plane corner = frame.macroblock(plane, index % columns, index / columns);
+    for_each_plane(frame, index, [](int plane, Plane corner) {
       copy_square({corner.row(-1), 0}, corner, side_of(plane));
-    }
+    });
   }
 }
 
@@ -116,10 +120,12 @@ int32_t qrvxxtd_flush(void* context) {
   return operate(context, nullptr, [](qrvxxtd_ctx& decoder) { decoder.release_pictures(); });
 }
 
-int32_t qrv_prepare_new_frm(void* context, const uint8_t* picture, int32_t size, qrvxxtd_core* core) {
+int32_t qrv_prepare_new_frm(void* context, qrvxxtd_core* core) {
   auto* decoder = find_context<qrvxxtd_ctx>(context);
-  if (decoder == nullptr || picture == nullptr || size < 1) return VORLEX_ERR_INVALID;
-  const int32_t result = decoder->start_steps({picture, static_cast<size_t>(size)});
+  if (decoder == nullptr || core == nullptr || core->picture == nullptr || core->picture_size < 1) {
+    return VORLEX_ERR_INVALID;
+  }
+  const int32_t result = decoder->start_steps({core->picture, static_cast<size_t>(core->picture_size)});
   if (result == VORLEX_OK) describe(*decoder, core);
   return result;
 }
@@ -130,6 +136,23 @@ int32_t vld_mb_ip(void* context, qrvxxtd_core* core) {
 
 int32_t qrvd_dec_frm(void* context, qrvxxtd_core* core) {
   return step(context, Family::kRv12, core, [](qrvxxtd_ctx& decoder) { return decoder.rv12().dec_frm(); });
+}
+
+int32_t qrvd_recon(void* context, const qrvxxtd_core* core) {
+  using namespace mpeg4part2;
+  return step(context, Family::kRv12, nullptr, [core](qrvxxtd_ctx& decoder) {
+    return for_each_plane(decoder.rv12().frame(), core->index, [core](int plane, Plane corner) {
+      const int block = plane == 0 ? 0 : kLumaBlocks + plane - 1;
+      copy_out(reinterpret_cast<const int16_t*>(core->residual) + buffer_offset(block), side_of(plane), corner);
+    });
+  });
+}
+
+int32_t qrvd_deblock(void* context) {
+  return step(context, Family::kRv12, nullptr, [](qrvxxtd_ctx& decoder) {
+    decoder.rv12().deblock();
+    return true;
+  });
 }
 
 int32_t qrvxxtd_dec_frm(void* context, qrvxxtd_core* core) {

@@ -48,25 +48,35 @@ VORLEX_API int32_t qrvxxtd_flush(void* context);
 /* A picture of one slice, step by step, on a context that has had its format record. */
 
 typedef struct qrvxxtd_core {
+  const uint8_t* picture; /* for qrv_prepare_new_frm: the compressed picture, which it borrows until the steps end */
+  int32_t picture_size;
+
   qimgp_img frame; /* the context's frame memory, valid until the next picture; every step fills it in */
   int32_t index;   /* the next macroblock; likewise */
 
-  /* For qrvxxtd_mb_recon and qrvxxtd_mb_recon_b. Sixteen 4x4 blocks of luma, four of U and four of V. */
+  /* For qrvxxtd_mb_recon and qrvxxtd_mb_recon_b: sixteen 4x4 blocks of luma, four of U and four of V. For qrvd_recon,
+   * `residual` is the macroblock buffer of h263.h. */
   uint32_t pattern; /* bit i is set when block i has a residual */
   int16_t residual[24][16];
   uint8_t luma[16 * 16]; /* the prediction */
   uint8_t chroma[2][8 * 8];
 } qrvxxtd_core;
 
-/* Reads the header of an intra picture of any version, makes the frame grey and borrows `picture` until the steps end.
- * Returns as qrvxxtd_bs does, but 0 for every success. */
-VORLEX_API int32_t qrv_prepare_new_frm(void* context, const uint8_t* picture, int32_t size, qrvxxtd_core* core);
+/* Reads the header of an intra picture of any version and makes the frame grey. Returns as qrvxxtd_bs does, but 0 for
+ * every success. */
+VORLEX_API int32_t qrv_prepare_new_frm(void* context, qrvxxtd_core* core);
 
 /* The steps return 0, or -1 for damage, for a context of the wrong version and where no picture was started. */
 
-/* Versions 1 and 2: decode one macroblock into the frame, or all that the data holds. */
+/* Versions 1 and 2: decode one macroblock into the frame, or all that the data holds, without deblocking. */
 VORLEX_API int32_t vld_mb_ip(void* context, qrvxxtd_core* core);
 VORLEX_API int32_t qrvd_dec_frm(void* context, qrvxxtd_core* core);
+
+/* Versions 1 and 2: the macroblock at `core->index` becomes the residual, saturated to 0..255. */
+VORLEX_API int32_t qrvd_recon(void* context, const qrvxxtd_core* core);
+
+/* Versions 1 and 2: filters the finished rows of macroblocks, if the format record asks for deblocking. */
+VORLEX_API int32_t qrvd_deblock(void* context);
 
 /* Versions 3 and 4: decodes all macroblocks, without deblocking. */
 VORLEX_API int32_t qrvxxtd_dec_frm(void* context, qrvxxtd_core* core);
@@ -96,8 +106,10 @@ VORLEX_API void qrvxxt_b_blk_recon(const int16_t* residual, int32_t stride, uint
 /* The code readers of versions 1 and 2 return -1 for bits that are no code. They take the reader's data as it lies in
  * memory, whatever its refill. */
 
-/* MCBPC: the macroblock type (3 or 4) in the low bits and the chroma pattern from bit 4 on, or 255 for stuffing. */
+/* MCBPC of I and of P pictures: the macroblock type in the low bits and the chroma pattern from bit 4 on, or 255 for
+ * stuffing. */
 VORLEX_API int32_t vld_mcbpc_i(qcmn_bsr* reader);
+VORLEX_API int32_t vld_mcbpc_p(qcmn_bsr* reader);
 /* CBPY, as for an inter macroblock. */
 VORLEX_API int32_t vld_cbpy(qcmn_bsr* reader);
 
@@ -108,6 +120,10 @@ VORLEX_API int32_t vld_coef_sorenson(qcmn_bsr* reader, int32_t count, int16_t* l
 
 /* Reads a DC difference of version 1 from the next 16 bits, and returns its length. */
 VORLEX_API int32_t extend_huff_table(int32_t chroma, uint32_t bits, int32_t* difference);
+
+/* The code and its length for each size of such a difference, in luma and in chroma. */
+VORLEX_API const uint16_t qrv_tbl_dc_size_l[12][2];
+VORLEX_API const uint16_t qrv_tbl_dc_size_c[12][2];
 
 /* The width of the size index, for a list of 0 to 8 sizes. */
 VORLEX_API int32_t set_rpr_size(int32_t sizes);

@@ -19,6 +19,7 @@ bool Picture::init_frm_memory(Size macroblocks) {
 
 void Picture::prepare_new_frm(const Tools& tools, int quant) {
   tools_ = tools;
+  filters_rows_ = tools.deblocking;
   quant_ = quant;
   columns_ = frame_.macroblocks().width;
   end_ = columns_ * frame_.macroblocks().height;
@@ -51,9 +52,14 @@ void Picture::recon(MacroblockHeader header) {
 
   ++index_;
   if (++mb_x_ < columns_) return;
-  if (tools_.deblocking) deblock_row(frame_, edges_.data(), mb_y_, tools_.modified_quant);
+  if (filters_rows_) deblock_row(frame_, edges_.data(), mb_y_, tools_.modified_quant);
   mb_x_ = 0;
   ++mb_y_;
+}
+
+void Picture::deblock() {
+  if (!tools_.deblocking) return;
+  for (int row = 0; row < mb_y_; ++row) deblock_row(frame_, edges_.data(), row, tools_.modified_quant);
 }
 
 }  // namespace vorlex::h263

@@ -46,6 +46,10 @@ class Picture {
     return true;
   }
 
+  // Leaves the rows of the current picture unfiltered, until deblock() takes those that are finished.
+  void defer_deblocking() { filters_rows_ = false; }
+  void deblock();
+
   bool is_started() const { return end_ != 0; }
   bool is_complete() const { return is_started() && index_ == end_; }
 
@@ -65,6 +69,7 @@ class Picture {
   Buffer<EdgeQuants> edges_;  // By macroblock.
   Frame frame_;
   Tools tools_;
+  bool filters_rows_ = false;
   int quant_ = 0;
   int columns_ = 0;
   int index_ = 0;

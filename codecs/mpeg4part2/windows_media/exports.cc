@@ -71,6 +71,7 @@ void reset_above(const qmp43td_acdc& state, int column, Defaults defaults) {
 }  // namespace
 
 const uint8_t qmp43t_tbl_1mv_l_to_c[4] = {0, 1, 1, 1};
+VORLEX_ALIAS(qwmv7t_tbl_1mv_l_to_c, qmp43t_tbl_1mv_l_to_c);
 
 void qmp43t_dq_mb(int16_t* buffer, int32_t quant, int32_t intra, int32_t pattern) {
   for_each_coded_block(buffer, intra, pattern, [=](int16_t* block) {
@@ -98,8 +99,10 @@ void qwmv8t_dq_mb(int16_t* buffer, int32_t quant, int32_t intra, int32_t pattern
 void qmp43t_idct_mb(int16_t* buffer, int32_t intra, int32_t pattern) {
   for_each_coded_block(buffer, intra, pattern, qmp43t_idct_blk);
 }
+VORLEX_ALIAS(qwmv7t_idct_mb, qmp43t_idct_mb);
 
 void qmp43t_idct_blk(int16_t* block) { idct_in_place(block); }
+VORLEX_ALIAS(qwmv7t_idct_blk, qmp43t_idct_blk);
 VORLEX_ALIAS(qwmv8t_idct8x8, qmp43t_idct_blk);
 
 void qwmv8t_idct8x4(int16_t* half) { idct_half(half, kBufferStride, 1); }
@@ -139,6 +142,7 @@ void qmp43td_acdc_inter(qmp43td_acdc* state, int32_t column, int32_t luma_dc_sca
   reset_left(*state, defaults);
   reset_above(*state, column, defaults);
 }
+VORLEX_ALIAS(qwmv7td_acdc_inter, qmp43td_acdc_inter);
 
 void qwmv8td_acdc_update_buf(qwmv8td_acdc* state, const uint32_t* words, uint32_t available, int32_t index,
                              int32_t column, int32_t columns) {

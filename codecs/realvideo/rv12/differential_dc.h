@@ -7,18 +7,8 @@
 
 namespace vorlex::realvideo::rv12 {
 
-// clang-format off
-inline constexpr Code qrv_tbl_dc_size_l[] = {
-    {0, "00"}, {1, "010"}, {2, "011"}, {3, "100"}, {4, "101"}, {5, "110"}, {6, "1110"}, {7, "11110"}, {8, "111110"},
-    {9, "1111110"}, {10, "11111110"}, {11, "111111110"},
-};
-inline constexpr Code qrv_tbl_dc_size_c[] = {
-    {0, "00"}, {1, "01"}, {2, "10"}, {3, "110"}, {4, "1110"}, {5, "11110"}, {6, "111110"}, {7, "1111110"},
-    {8, "11111110"}, {9, "111111110"}, {10, "1111111110"}, {11, "11111111110"},
-};
-// clang-format on
-inline constexpr PrefixCode kLumaDcSize = make_prefix_code<qrv_tbl_dc_size_l, 6>();
-inline constexpr PrefixCode kChromaDcSize = make_prefix_code<qrv_tbl_dc_size_c, 6>();
+extern const PrefixCode kLumaDcSize;
+extern const PrefixCode kChromaDcSize;
 
 // False for bits that are no code.
 VORLEX_INLINE bool read_dc_difference(BitReader& reader, bool chroma, int& difference) {

@@ -12,6 +12,22 @@ using mpeg4part2::kBufferStride;
 namespace {
 
 constexpr int32_t kNoCode = -1;
+constexpr int32_t kStuffing = 255;
+
+// ITU-T H.263 Table 8: the chroma pattern in the high digit, the type in the low one. Its one unused word of 13 bits is
+// read like the word before it.
+// clang-format off
+constexpr Code kInterMcbpcCodes[] = {
+    {0x00, "1"}, {0x10, "0011"}, {0x20, "0010"}, {0x30, "000101"},
+    {0x01, "011"}, {0x11, "0000111"}, {0x21, "0000110"}, {0x31, "000000101"},
+    {0x02, "010"}, {0x12, "0000101"}, {0x22, "0000100"}, {0x32, "00000101"},
+    {0x03, "00011"}, {0x13, "00000100"}, {0x23, "00000011"}, {0x33, "0000011"},
+    {0x04, "000100"}, {0x14, "000000100"}, {0x24, "000000011"}, {0x34, "000000010"},
+    {0x05, "00000000010"}, {0x15, "0000000001100"}, {0x25, "0000000001110"}, {0x35, "0000000001111"},
+    {0x15, "0000000001101"}, {kStuffing, "000000001"},
+};
+// clang-format on
+constexpr PrefixCode kInterMcbpc = make_prefix_code<kInterMcbpcCodes, 6>();
 
 // Lends the position of a caller's reader to `read`.
 int32_t read_through(qcmn_bsr* caller, auto read) {
@@ -54,8 +70,13 @@ constexpr h263::Escape escape_of(int32_t annex_t) {
 int32_t vld_mcbpc_i(qcmn_bsr* reader) {
   using h263::Mcbpc;
   const int symbol = read_through(reader, [](BitReader& bits) { return h263::kMcbpc.read(bits); });
-  if (symbol < 0) return symbol == Mcbpc::kStuffing ? 255 : kNoCode;
+  if (symbol < 0) return symbol == Mcbpc::kStuffing ? kStuffing : kNoCode;
   return (symbol & Mcbpc::kChromaPattern) << 4 | ((symbol & Mcbpc::kHasDquant) != 0 ? 4 : 3);
+}
+
+int32_t vld_mcbpc_p(qcmn_bsr* reader) {
+  static_assert(kNoSymbol == kNoCode);
+  return read_through(reader, [](BitReader& bits) { return kInterMcbpc.read(bits); });
 }
 
 int32_t vld_cbpy(qcmn_bsr* reader) {

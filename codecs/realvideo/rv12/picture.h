@@ -25,6 +25,9 @@ class Picture {
   // Decodes every segment of the record. They may end before the picture does.
   [[nodiscard]] bool decode(const qrvxxtd_frm_rec& record);
 
+  void defer_deblocking() { picture_.defer_deblocking(); }
+  void deblock() { picture_.deblock(); }
+
   bool is_complete() const { return picture_.is_complete(); }
   int index() const { return picture_.index(); }
   const Frame& frame() const { return picture_.frame(); }

@@ -19,7 +19,9 @@ class RealVideoSteps : public testing::Test {
 
   int32_t start(const std::string& bits) {
     data_ = bytes(bits);
-    return qrv_prepare_new_frm(context_, data_.data(), size(), &core_);
+    core_.picture = data_.data();
+    core_.picture_size = size();
+    return qrv_prepare_new_frm(context_, &core_);
   }
 
   int32_t size() const { return static_cast<int32_t>(data_.size()); }
@@ -64,6 +66,25 @@ TEST_F(RealVideoSteps, DecodeAndConcealMacroblocks) {
   EXPECT_EQ(qrvxxtd_end_prv_frm(context_), -1);
 }
 
+TEST_F(RealVideoSteps, DeblockOnlyWhenAsked) {
+  constexpr uint32_t kAnnexJ = 1 << 4;
+  take(format("RV20", 0, kAnnexJ));
+  ASSERT_EQ(start(rv20_header() + h263_macroblock(100) + h263_macroblock(100)), 0);
+  ASSERT_EQ(qrvd_dec_frm(context_, &core_), 0);
+  core_.index = 1;
+  for (auto& row : core_.residual) std::ranges::fill(row, 104);
+  core_.residual[23][7] = -1;
+  core_.residual[23][15] = 300;
+  EXPECT_EQ(qrvd_recon(context_, &core_), 0);
+  EXPECT_EQ(std::tuple(sample(0, 16, 0), sample(1, 15, 7), sample(2, 15, 7)), std::tuple(104, 0, 255));
+  EXPECT_EQ(qrvd_deblock(context_), 0);
+  EXPECT_EQ(std::pair(sample(0, 15, 0), sample(0, 16, 0)), std::pair(101, 103));
+
+  ASSERT_EQ(start(rv20_header() + h263_macroblock(100) + h263_macroblock(104)), 0);
+  ASSERT_EQ(qrvd_dec_frm(context_, &core_), 0);
+  EXPECT_EQ(std::pair(sample(0, 15, 0), sample(0, 16, 0)), std::pair(100, 104));
+}
+
 TEST_F(RealVideoSteps, ReconstructFromACallersPrediction) {
   take(kRv40Format);
   ASSERT_EQ(start(rv40_header() + kFlat + kFlat), 0);
@@ -99,13 +120,15 @@ TEST(RealVideoKernels, DequantiseEachKindOfCoefficient) {
 }
 
 TEST(RealVideoKernels, ReadCodesThroughACallersReader) {
-  const Stream data =
-      bytes("101  000000001  000010  0011  110 1  0000011 1 000011 10000000 00001 000010  0111 0  111 00000000");
+  const Stream data = bytes(
+      "101  000000001  000010  0000000001101  0011  110 1  0000011 1 000011 10000000 00001 000010  0111 0  111 "
+      "00000000");
   qcmn_bsr reader;
   qcmn_bsr_init(&reader, data.data(), static_cast<int32_t>(data.size()), nullptr);
   qcmn_bsr_read(&reader, 3);
   EXPECT_EQ(vld_mcbpc_i(&reader), 255);
   EXPECT_EQ(vld_mcbpc_i(&reader), 0x24);
+  EXPECT_EQ(vld_mcbpc_p(&reader), 0x15);
   EXPECT_EQ(vld_cbpy(&reader), 15);
   int16_t levels[64] = {};
   uint8_t positions[64] = {};
