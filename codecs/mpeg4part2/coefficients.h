@@ -10,13 +10,6 @@
 
 namespace vorlex::mpeg4part2 {
 
-// A coefficient as an escape spells it out.
-struct Coefficient {
-  bool last = false;
-  int run = 0;
-  int level = 0;
-};
-
 // It runs past any block.
 inline constexpr Coefficient kBadCoefficient = {.run = Block::kSize};
 

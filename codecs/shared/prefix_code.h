@@ -29,6 +29,14 @@ struct Code {
   CodeWord word;
 };
 
+// For a table that is kept in another form: `code_at(i)` gives each Code.
+template <size_t kCount>
+constexpr std::array<Code, kCount> list_codes(auto code_at) {
+  std::array<Code, kCount> codes;
+  for (size_t i = 0; i < kCount; ++i) codes[i] = code_at(static_cast<int>(i));
+  return codes;
+}
+
 // What bits that belong to no code are read as.
 inline constexpr int kNoSymbol = -1;
 

@@ -23,6 +23,13 @@ struct RunLevel {
   constexpr bool last() const { return symbol >= 1 << 16; }
 };
 
+// A coefficient as an escape spells it out.
+struct Coefficient {
+  bool last = false;
+  int run = 0;
+  int level = 0;
+};
+
 struct RunLevelSet {
   static constexpr int kRootBits = 9;
 

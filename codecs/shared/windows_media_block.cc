@@ -9,7 +9,7 @@ Coefficient Escapes::read(BitReader& reader, const RunLevelSet& set) {
   RunLevel value = set.read(reader);
   if (value.symbol == kNoSymbol) value = symbol_of_gap(reader, set);
   if (value.symbol < 0) return {.run = kInvalidRun};
-  Coefficient coefficient = {value.run(), value.level(), value.last()};
+  Coefficient coefficient = {value.last(), value.run(), value.level()};
   if (extends_level) {
     coefficient.level += set.max_level[value.last()][value.run()];
   } else {
@@ -22,7 +22,7 @@ Coefficient Escapes::read(BitReader& reader, const RunLevelSet& set) {
 Coefficient Escapes::read_gap(BitReader& reader, const RunLevelSet& set) const {
   const RunLevel value = symbol_of_gap(reader, set);
   if (value.symbol < 0) return {.run = kInvalidRun};
-  return {value.run(), reader.read_flag() ? -value.level() : value.level(), value.last()};
+  return {value.last(), value.run(), reader.read_flag() ? -value.level() : value.level()};
 }
 
 RunLevel Escapes::symbol_of_gap(BitReader& reader, const RunLevelSet& set) const {
@@ -34,7 +34,7 @@ RunLevel Escapes::symbol_of_gap(BitReader& reader, const RunLevelSet& set) const
 
 Coefficient Escapes::read_fixed_length(BitReader& reader) {
   const bool last = reader.read_flag();
-  if (form_ == Form::kMsMpeg4) return {reader.read(6), reader.read_signed(8), last};
+  if (form_ == Form::kMsMpeg4) return {last, reader.read(6), reader.read_signed(8)};
 
   if (level_bits_ == 0) {
     level_bits_ = read_level_size(reader);
@@ -43,7 +43,7 @@ Coefficient Escapes::read_fixed_length(BitReader& reader) {
   const int run = reader.read(run_bits_);
   const bool negative = reader.read_flag();
   const int level = reader.read(level_bits_);
-  return {run, negative ? -level : level, last};
+  return {last, run, negative ? -level : level};
 }
 
 int Escapes::read_level_size(BitReader& reader) const {

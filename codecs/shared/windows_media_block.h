@@ -25,12 +25,6 @@ constexpr unsigned predict_pattern(unsigned symbol, unsigned left, unsigned abov
 // The code 0, 10, 11 for 0, 1, 2, by which coding sets are chosen.
 VORLEX_INLINE int read_selector(BitReader& reader) { return reader.read_flag() ? 1 + reader.read(1) : 0; }
 
-struct Coefficient {
-  int run = 0;
-  int level = 0;
-  bool last = false;
-};
-
 // The three escapes of a run-level code. The first fixed-length escape of a picture or slice also codes the sizes of
 // its fields, so each of those starts with a new object.
 class Escapes {

@@ -7,7 +7,6 @@
 namespace vorlex::h263 {
 
 using mpeg4part2::Block;
-using mpeg4part2::Coefficient;
 using mpeg4part2::Scan;
 
 // How an escape codes its level.

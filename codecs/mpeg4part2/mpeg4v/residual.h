@@ -6,7 +6,6 @@
 
 namespace vorlex::mpeg4v {
 
-using mpeg4part2::Coefficient;
 using mpeg4part2::Scan;
 
 // The DC differential. False for a bad code or marker bit.

@@ -17,13 +17,9 @@ namespace vorlex::realvideo::rv12 {
 namespace {
 
 template <const auto& kWords>
-constexpr auto kCodes = [] {
-  std::array<Code, std::size(kWords)> codes;
-  for (size_t size = 0; size < codes.size(); ++size) {
-    codes[size] = {static_cast<int>(size), {kWords[size][0], kWords[size][1]}};
-  }
-  return codes;
-}();
+constexpr auto kCodes = list_codes<std::size(kWords)>([](int size) {
+  return Code{size, {kWords[size][0], kWords[size][1]}};
+});
 
 }  // namespace
 

@@ -41,10 +41,8 @@ inline constexpr uint8_t qrvxxt_tbl_rv9_clip[kQps] = {
 };
 
 // The rounding of the strong filter on the p and the q side, by the segment's place along the edge and by line.
-inline constexpr uint8_t kDither[2][16] = {
-    {64, 80, 32, 96, 48, 80, 64, 48, 80, 64, 80, 48, 96, 32, 80, 64},
-    {64, 48, 96, 32, 80, 48, 48, 64, 64, 64, 80, 48, 32, 96, 48, 64},
-};
+inline constexpr uint8_t qrvxxt_tbl_dither_l[16] = {64, 80, 32, 96, 48, 80, 64, 48, 80, 64, 80, 48, 96, 32, 80, 64};
+inline constexpr uint8_t qrvxxt_tbl_dither_r[16] = {64, 48, 96, 32, 80, 48, 48, 64, 64, 64, 80, 48, 32, 96, 48, 64};
 // clang-format on
 
 inline constexpr auto kParameters = [] {
@@ -146,12 +144,12 @@ VORLEX_INLINE void filter_strongly(Block& p, Block& q, u8x16 strong, int place, 
   const u8x16 gap = abs_diff(p[3], q[0]);
   const u8x16 active = strong & at_most(gap, thresholds.strong_step) & ~as<uint8_t>(gap == 0);
   const u8x16 limit = ((thresholds.clip + 3) | at_most(gap, thresholds.unlimited_step)) & active;
-  const auto dither = [place](int side) {
-    return lookup(load_quarter(&kDither[side][4 * place]), u8x16{0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3});
+  const auto dither = [place](const uint8_t* table) {
+    return lookup(load_quarter(table + 4 * place), u8x16{0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3});
   };
   u8x16 outwards[4] = {p[3], p[2], p[1], p[0]};
-  smooth_side<kLuma>(outwards, {q[0], q[1]}, dither(0), limit);
-  smooth_side<kLuma>(q, {p[3], p[2]}, dither(1), limit);
+  smooth_side<kLuma>(outwards, {q[0], q[1]}, dither(qrvxxt_tbl_dither_l), limit);
+  smooth_side<kLuma>(q, {p[3], p[2]}, dither(qrvxxt_tbl_dither_r), limit);
   p[3] = outwards[0];
   p[2] = outwards[1];
   p[1] = outwards[2];

@@ -155,13 +155,6 @@ constexpr CodeWord universal_code(unsigned value) {
   return {bits, 2 * digits.length + 1};
 }
 
-template <size_t kCount>
-constexpr std::array<Code, kCount> list_codes(auto code_at) {
-  std::array<Code, kCount> codes;
-  for (size_t i = 0; i < kCount; ++i) codes[i] = code_at(static_cast<int>(i));
-  return codes;
-}
-
 constexpr auto kRankPairCodes = list_codes<std::size(qrvxxt_tbl_aic_pair_rv30)>([](int i) {
   return Code{qrvxxt_tbl_aic_pair_rv30[i], universal_code(i + 1)};
 });

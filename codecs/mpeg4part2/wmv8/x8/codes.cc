@@ -6,7 +6,7 @@
 namespace vorlex::wmv8::x8 {
 namespace {
 
-using mpeg4part2::Block, mpeg4part2::Coefficient, mpeg4part2::make_scan, mpeg4part2::Scan;
+using mpeg4part2::Block, mpeg4part2::make_scan, mpeg4part2::Scan;
 
 constexpr int kMaxFineQuantiser = 12;
 

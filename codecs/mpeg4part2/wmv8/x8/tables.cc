@@ -420,11 +420,9 @@ constexpr int as_run_level(int symbol) {
 }
 
 template <const auto& kWords, auto kMeaning, size_t kIndex>
-constexpr auto kCodes = [] {
-  std::array<Code, std::size(kWords[kIndex])> codes;
-  for (size_t i = 0; i < codes.size(); ++i) codes[i] = {kMeaning(static_cast<int>(i)), kWords[kIndex][i]};
-  return codes;
-}();
+constexpr auto kCodes = list_codes<std::size(kWords[kIndex])>([](int i) {
+  return Code{kMeaning(i), kWords[kIndex][i]};
+});
 
 template <const auto& kWords, auto kMeaning>
 constexpr auto make_lookups() {
