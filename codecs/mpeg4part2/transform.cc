@@ -72,7 +72,7 @@ VORLEX_INLINE void idct(V (&v)[8]) {
   butterfly<RowPass, Lanes::kLow>(v, low);
   // Coarse quantisers often leave the lower four rows of a block empty; for two blocks the test does not pay.
   const auto all = as<uint64_t>(v[0] | v[1] | v[2] | v[3] | v[4] | v[5] | v[6] | v[7]);
-  if (kLanes < V >> Block::kSide || any(zip_high(all, all))) butterfly<RowPass, Lanes::kHigh>(v, high);
+  if (kLanes<V> != Block::kSide || any(zip_high(all, all))) butterfly<RowPass, Lanes::kHigh>(v, high);
 #pragma GCC unroll 8
   for (int i = 0; i < 8; ++i) v[i] = narrow_wrap<RowPass::kShift>(low[i], high[i]);
   transpose(v);

@@ -24,7 +24,7 @@ constexpr int kFullTile = (1 << kTileCells) - 1;
 constexpr int kInvalidTile = -1;
 
 // The tiles with two cells set, in ascending order; the sixteenth is empty.
-constexpr auto kTilesOfTwo = [] {
+constexpr auto qvc1t_tbl_bp_tile = [] {
   std::array<uint8_t, 16> tiles = {};
   int count = 0;
   for (unsigned tile = 0; tile <= kFullTile; ++tile) {
@@ -38,7 +38,7 @@ int read_sparse_tile(BitReader& reader) {
   if (reader.read_flag()) return 0;
   const int prefix = reader.read(3);
   if (prefix >= 2) return 1 << (prefix - 2);
-  if (prefix == 0) return kTilesOfTwo[reader.read(4)];
+  if (prefix == 0) return qvc1t_tbl_bp_tile[reader.read(4)];
   if (reader.read_flag()) return kInvalidTile;
   const int low_cells = reader.read(5);
   const int count = std::popcount(static_cast<unsigned>(low_cells));
@@ -127,7 +127,7 @@ class PlaneReader {
 
 }  // namespace
 
-bool Bitplane::decode(BitReader& reader, Size macroblocks) {
+bool Bitplane::bitplane_decoding(BitReader& reader, Size macroblocks) {
   const bool invert = reader.read_flag();
   const int mode = kMode.read(reader);
   raw_ = mode == kRaw;

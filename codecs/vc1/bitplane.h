@@ -14,7 +14,7 @@ class Bitplane {
   [[nodiscard]] bool allocate(Size macroblocks) { return bits_.allocate(macroblocks.width * macroblocks.height); }
 
   // For at most as many macroblocks as were allocated. It fails on an invalid tile code.
-  [[nodiscard]] bool decode(BitReader& reader, Size macroblocks);
+  [[nodiscard]] bool bitplane_decoding(BitReader& reader, Size macroblocks);
 
   // Leaves the flags to the macroblock layer.
   void set_raw() { raw_ = true; }

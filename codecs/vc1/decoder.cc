@@ -193,8 +193,7 @@ Outcome qvc1td_ctx::decode_rows(BitReader& reader, int first_filtered_row) {
 
 using vorlex::vc1::qvc1td_ctx;
 
-void* qvc1td_create(int32_t /*stream_format*/, int32_t* err, vorlex_dbuf_alloc_fn* /*alloc*/,
-                    vorlex_dbuf_free_fn* /*release*/) {
+void* qvc1td_create(int32_t /*stream_format*/, int32_t* err, vorlex_dbuf_alloc_fn*, vorlex_dbuf_free_fn*) {
   return vorlex::create_context<qvc1td_ctx>(err);
 }
 

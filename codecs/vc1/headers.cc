@@ -187,12 +187,12 @@ PictureKind qvc1td_vld_plh_ap(BitReader& reader, const qvc1td_slh& sequence, con
   skip_display_fields(reader, sequence, entry);
   const int index = read_picture_quantiser(reader, entry.quantiser_rule, picture);
   if (sequence.postprocessing) reader.skip(2);
-  if (index == 0 || !picture.ac_prediction.decode(reader, macroblocks)) return PictureKind::kInvalid;
+  if (index == 0 || !picture.ac_prediction.bitplane_decoding(reader, macroblocks)) return PictureKind::kInvalid;
 
   picture.overlap = entry.overlap ? Overlap::kAll : Overlap::kNone;
   if (entry.overlap && picture.quantiser.scale < kMinOverlapQuantiser) {
     picture.overlap = static_cast<Overlap>(read_selector(reader));  // CONDOVER
-    if (picture.overlap == Overlap::kPerMacroblock && !picture.overlap_flags.decode(reader, macroblocks)) {
+    if (picture.overlap == Overlap::kPerMacroblock && !picture.overlap_flags.bitplane_decoding(reader, macroblocks)) {
       return PictureKind::kInvalid;
     }
   }

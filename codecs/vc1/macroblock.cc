@@ -19,12 +19,13 @@ constexpr Scan transposed(Scan scan) {
 // Where a block's AC coefficients are predicted from.
 enum Direction : uint8_t { kNoPrediction, kFromLeft, kFromAbove };
 
-constexpr Scan kScans[] = {transposed(windows_media::kNormalScan), transposed(windows_media::kVerticalScan),
-                           transposed(windows_media::kHorizontalScan)};
+constexpr Scan qvc1t_tbl_iscan_intra[] = {transposed(windows_media::kNormalScan),
+                                          transposed(windows_media::kVerticalScan),
+                                          transposed(windows_media::kHorizontalScan)};
 
 // DQScale: the reciprocal of a step.
 constexpr int kDqScaleBits = 18;
-constexpr auto kDqScale = [] {
+constexpr auto qvc1td_tbl_dqscale = [] {
   std::array<int32_t, 2 * Quantiser::kMax + 2> scales = {};
   for (size_t i = 1; i < scales.size(); ++i) scales[i] = ((1 << kDqScaleBits) + i / 2) / i;
   return scales;
@@ -32,7 +33,7 @@ constexpr auto kDqScale = [] {
 
 int16_t rescale(int level, int from_step, int to_step) {
   if (from_step == to_step) return static_cast<int16_t>(level);
-  return static_cast<int16_t>((int64_t{level * from_step} * kDqScale[to_step] + (1 << (kDqScaleBits - 1))) >>
+  return static_cast<int16_t>((int64_t{level * from_step} * qvc1td_tbl_dqscale[to_step] + (1 << (kDqScaleBits - 1))) >>
                               kDqScaleBits);
 }
 
@@ -237,7 +238,8 @@ bool MacroblockParser::qvc1td_vld_mb(int mb_x, int mb_y, Macroblock& macroblock)
     const Direction direction = predicts_ac ? static_cast<Direction>(kFromLeft + from_above) : kNoPrediction;
     if (coded) {
       reader_ = reader;
-      if (!vld_coef_ac(reader_, *picture_.coding_sets[chroma], escapes_, kScans[direction], macroblock.levels[block])) {
+      if (!vld_coef_ac(reader_, *picture_.coding_sets[chroma], escapes_, qvc1t_tbl_iscan_intra[direction],
+                       macroblock.levels[block])) {
         return false;
       }
       reader = reader_;

@@ -9,10 +9,10 @@
 namespace vorlex::vp8 {
 
 // Past the end of its data it decodes from zero bits, which the format allows. A hot loop works on a local copy.
-class BoolDecoder {
+class qvp8td_bool_dec {
  public:
-  BoolDecoder() = default;
-  explicit BoolDecoder(Bytes data) : next_(data.data()), end_(data.data() + data.size()) {}
+  qvp8td_bool_dec() = default;
+  explicit qvp8td_bool_dec(Bytes data) : next_(data.data()), end_(data.data() + data.size()) {}
 
   // One decision; `probability` is that of false, in 256ths.
   VORLEX_INLINE bool read(uint32_t probability) {
@@ -36,13 +36,13 @@ class BoolDecoder {
   }
 
   // Reads a sign and gives it to `magnitude`.
-  VORLEX_INLINE int read_sign(int magnitude) {
+  VORLEX_INLINE int apply_sign(int magnitude) {
     const int negative = -static_cast<int>(read_bit(kEven));
     return (magnitude ^ negative) - negative;
   }
 
   // RFC 6386 section 8.1.
-  VORLEX_INLINE int read_tree(const int8_t* tree, const uint8_t* probabilities) {
+  VORLEX_INLINE int qvp8td_treed_read(const int8_t* tree, const uint8_t* probabilities) {
     int node = 0;
     do {
       node = tree[node + read_bit(probabilities[node >> 1])];
@@ -52,14 +52,14 @@ class BoolDecoder {
 
   bool read_flag() { return read_bit(kEven) != 0; }
 
-  int read_literal(int bits) {
+  int qvp8td_decode_value(int bits) {
     int value = 0;
     while (bits-- > 0) value = 2 * value + read_flag();
     return value;
   }
 
   // A flag, and if that is set a magnitude and a sign; otherwise 0.
-  int read_optional_signed(int bits) { return read_flag() ? read_sign(read_literal(bits)) : 0; }
+  int read_optional_signed(int bits) { return read_flag() ? apply_sign(qvp8td_decode_value(bits)) : 0; }
 
  private:
   using Window = unsigned long;  // As wide as a register.
@@ -75,7 +75,7 @@ class BoolDecoder {
     value_ <<= shift;
     spare_bits_ -= shift;
     if (spare_bits_ < 0) [[unlikely]] {
-      fill();
+      qvp8td_bool_decoder_fill();
     }
     // 1 + ((range - 1) * probability >> 8), in the top byte.
     return ((product << shift) + (Window{256 - probability} << (kTopByte - 8))) & kFullRange;
@@ -88,7 +88,7 @@ class BoolDecoder {
   }
 
   // Takes all but one byte of a window. The top byte has 0 to 7 bits left.
-  VORLEX_INLINE void fill() {
+  VORLEX_INLINE void qvp8td_bool_decoder_fill() {
     Window bytes = 0;
     if (end_ - next_ >= ptrdiff_t{sizeof(Window)}) [[likely]] {
       bytes = load_be<Window>(next_) & ~Window{0xFF};

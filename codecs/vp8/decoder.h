@@ -7,8 +7,8 @@
 namespace vorlex::vp8 {
 
 struct qvp8td_ctx : Tagged<0x50385444> {
-  KeyFrame key_frame;           // The latest.
-  BoolDecoder first_partition;  // Where qvp8td_bs left it, for qvp8td_read_mb_modes_intra.
+  KeyFrame key_frame;               // The latest.
+  qvp8td_bool_dec first_partition;  // Where qvp8td_bs left it, for qvp8td_read_mb_modes_intra.
 };
 
 }  // namespace vorlex::vp8

@@ -15,11 +15,11 @@ constexpr uint8_t kInterSubblockModeProbs[] = {120, 90, 79, 133, 87, 85, 80, 111
 void qvp8td_read_mb_modes_intra(void* context, qvp8td_mb_info* mb) {
   auto* ctx = find_context<qvp8td_ctx>(context);
   if (ctx == nullptr || mb == nullptr) return;
-  BoolDecoder& bits = ctx->first_partition;
+  qvp8td_bool_dec& bits = ctx->first_partition;
   mb->motion_vector[0] = mb->motion_vector[1] = 0;
-  mb->luma_mode = bits.read_tree(qvp8td_ymode_tree, kInterLumaModeProbs);
+  mb->luma_mode = bits.qvp8td_treed_read(qvp8td_ymode_tree, kInterLumaModeProbs);
   if (mb->luma_mode == kBPred) {
-    for (int32_t& mode : mb->subblock_modes) mode = bits.read_tree(qvp8td_bmode_tree, kInterSubblockModeProbs);
+    for (int32_t& mode : mb->subblock_modes) mode = bits.qvp8td_treed_read(qvp8td_bmode_tree, kInterSubblockModeProbs);
   }
-  mb->chroma_mode = bits.read_tree(qvp8td_uv_mode_tree, kInterChromaModeProbs);
+  mb->chroma_mode = bits.qvp8td_treed_read(qvp8td_uv_mode_tree, kInterChromaModeProbs);
 }

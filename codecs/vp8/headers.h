@@ -49,9 +49,9 @@ struct FrameHeader {
   bool has_skip_flags = false;
   uint8_t prob_skip_false = 0;
 
-  BoolDecoder first_partition;  // Where the header left it.
+  qvp8td_bool_dec first_partition;  // Where the header left it.
   int partition_count = 1;
-  BoolDecoder token_partitions[kMaxPartitions];
+  qvp8td_bool_dec token_partitions[kMaxPartitions];
 };
 
 // Fills a fresh header. False when the frame is damaged: too short, no start code, a side of 0, or a partition that

@@ -68,7 +68,7 @@ void KeyFrame::qvp8td_dec_frm(FrameHeader& header) const {
   qvp8td_setup_intra_recon();
 
   for (int mb_y = 0; mb_y < macroblocks.height; ++mb_y) {
-    BoolDecoder& partition = header.token_partitions[mb_y & (header.partition_count - 1)];
+    qvp8td_bool_dec& partition = header.token_partitions[mb_y & (header.partition_count - 1)];
     Side left = {};
     for (int mb_x = 0; mb_x < macroblocks.width; ++mb_x) {
       Side& above = above_[mb_x];

@@ -6,25 +6,25 @@ namespace {
 // The sub-block mode that a whole-macroblock mode counts as for its neighbours.
 constexpr SubblockMode kImpliedMode[] = {kBDc, kBVe, kBHe, kBTm};
 
-VORLEX_INLINE uint8_t read_segment(BoolDecoder& bits, const uint8_t* probs) {
+VORLEX_INLINE uint8_t read_segment(qvp8td_bool_dec& bits, const uint8_t* probs) {
   const uint32_t high = bits.read_bit(probs[0]);
   return 2 * high + bits.read_bit(probs[1 + high]);
 }
 
 // The trees are written out, so that a decision need not wait for the one before it to pick its probability.
-VORLEX_INLINE Mode read_luma_mode(BoolDecoder& bits) {
+VORLEX_INLINE Mode read_luma_mode(qvp8td_bool_dec& bits) {
   if (!bits.read(kLumaModeProbs[0])) return kBPred;
   const uint32_t high = bits.read_bit(kLumaModeProbs[1]);
   return static_cast<Mode>(2 * high + bits.read_bit(kLumaModeProbs[2 + high]));
 }
 
-VORLEX_INLINE Mode read_chroma_mode(BoolDecoder& bits) {
+VORLEX_INLINE Mode read_chroma_mode(qvp8td_bool_dec& bits) {
   if (!bits.read(kChromaModeProbs[0])) return kDcPred;
   if (!bits.read(kChromaModeProbs[1])) return kVPred;
   return static_cast<Mode>(kHPred + bits.read_bit(kChromaModeProbs[2]));
 }
 
-VORLEX_INLINE SubblockMode read_subblock_mode(BoolDecoder& bits, const uint8_t* probs) {
+VORLEX_INLINE SubblockMode read_subblock_mode(qvp8td_bool_dec& bits, const uint8_t* probs) {
   if (!bits.read(probs[0])) return kBDc;
   if (!bits.read(probs[1])) return kBTm;
   if (!bits.read(probs[2])) return kBVe;
@@ -40,7 +40,7 @@ VORLEX_INLINE SubblockMode read_subblock_mode(BoolDecoder& bits, const uint8_t* 
 }  // namespace
 
 void qvp8td_kfread_modes(FrameHeader& header, ModeContext& above, ModeContext& left, Macroblock& mb) {
-  BoolDecoder bits = header.first_partition;
+  qvp8td_bool_dec bits = header.first_partition;
   mb.segment = header.segmentation.has_map ? read_segment(bits, header.segmentation.tree_probs) : 0;
   mb.skip_coeff = header.has_skip_flags && bits.read_bit(header.prob_skip_false) != 0;
   mb.luma_mode = read_luma_mode(bits);

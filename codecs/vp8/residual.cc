@@ -25,7 +25,7 @@ TokenReader::Factors init_dq(const FrameHeader& header, int segment) {
 }
 
 // The token tree from node 3 on: a magnitude of 2 or more.
-VORLEX_INLINE int read_large_magnitude(BoolDecoder& bits, const uint8_t* probs) {
+VORLEX_INLINE int read_large_magnitude(qvp8td_bool_dec& bits, const uint8_t* probs) {
   if (!bits.read(probs[3])) return bits.read(probs[4]) ? 3 + bits.read_bit(probs[5]) : 2;
   uint32_t token;
   if (bits.read(probs[6])) {
@@ -42,7 +42,7 @@ VORLEX_INLINE int read_large_magnitude(BoolDecoder& bits, const uint8_t* probs) 
 
 // Reads a block that is known not to be empty, from node 1 of `probs` at position `at`. Returns whether it reached an
 // AC position. Products wrap at 16 bits.
-VORLEX_INLINE bool read_tokens(BoolDecoder& bits, const Position* at, const uint8_t* probs, const int16_t* factors,
+VORLEX_INLINE bool read_tokens(qvp8td_bool_dec& bits, const Position* at, const uint8_t* probs, const int16_t* factors,
                                int16_t* block) {
   for (;; ++at) {
     while (!bits.read(probs[1])) {
@@ -56,14 +56,14 @@ VORLEX_INLINE bool read_tokens(BoolDecoder& bits, const Position* at, const uint
     } else {
       probs = at[1].probs[1];
     }
-    block[at->offset] = static_cast<int16_t>(bits.read_sign(magnitude * factors[at->is_ac]));
+    block[at->offset] = static_cast<int16_t>(bits.apply_sign(magnitude * factors[at->is_ac]));
     if (at->is_last || !bits.read(probs[0])) return at->is_ac;
   }
 }
 
 // Reads the square of kSide by kSide blocks that starts at block `index`.
 template <int kSide>
-VORLEX_INLINE void read_blocks(BoolDecoder& bits, const Position* first, const int16_t* factors, uint8_t* above,
+VORLEX_INLINE void read_blocks(qvp8td_bool_dec& bits, const Position* first, const int16_t* factors, uint8_t* above,
                                uint8_t* left, int index, Coefficients& out) {
   for (int y = 0; y < kSide; ++y) {
     uint32_t coded = left[y];
@@ -96,7 +96,7 @@ TokenReader::TokenReader(const FrameHeader& header) {
   for (int segment = 0; segment < kSegments; ++segment) factors_[segment] = init_dq(header, segment);
 }
 
-void TokenReader::qvp8td_dec_coeff(BoolDecoder& partition, const Macroblock& mb, TokenContext& above,
+void TokenReader::qvp8td_dec_coeff(qvp8td_bool_dec& partition, const Macroblock& mb, TokenContext& above,
                                    TokenContext& left, Coefficients& coefficients) const {
   const bool has_y2 = mb.luma_mode != kBPred;
   coefficients.coded = coefficients.has_ac = 0;
@@ -106,7 +106,7 @@ void TokenReader::qvp8td_dec_coeff(BoolDecoder& partition, const Macroblock& mb,
     return;
   }
 
-  BoolDecoder bits = partition;
+  qvp8td_bool_dec bits = partition;
   const Factors& factors = factors_[mb.segment];
   if (has_y2) read_blocks<1>(bits, positions_[kY2], factors.y2, &above.y2, &left.y2, kY2Block, coefficients);
   const Position* luma = has_y2 ? &positions_[kLumaAfterY2][1] : positions_[kLumaWithDc];

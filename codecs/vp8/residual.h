@@ -22,7 +22,7 @@ class TokenReader {
   explicit TokenReader(const FrameHeader& header);
 
   // Reads or skips the tokens of a macroblock, and leaves its bottom and right sides in the contexts.
-  void qvp8td_dec_coeff(BoolDecoder& partition, const Macroblock& mb, TokenContext& above, TokenContext& left,
+  void qvp8td_dec_coeff(qvp8td_bool_dec& partition, const Macroblock& mb, TokenContext& above, TokenContext& left,
                         Coefficients& coefficients) const;
 
   // All that reading a token at one position of a block needs, behind one pointer.

@@ -44,9 +44,9 @@ int get_bs_type(BitReader& reader) {
   return type_of(rest[at + 2]);
 }
 
-class Context : public Tagged<0x36335444> {
+class q263td_ctx : public Tagged<0x36335444> {
  public:
-  explicit Context(int32_t stream_format) : stream_format_(stream_format) {}
+  explicit q263td_ctx(int32_t stream_format) : stream_format_(stream_format) {}
 
   int32_t decode(Bytes input, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info);
   int32_t decode_unit(Bytes unit, q263td_stat& status);
@@ -59,7 +59,7 @@ class Context : public Tagged<0x36335444> {
   int32_t read_header(BitReader& reader, int type);
   int32_t start_picture();
   int32_t start_slice(BitReader& reader);
-  bool dec_frm(BitReader& reader);
+  bool q263td_dec_frm(BitReader& reader);
   q263td_stat make_stat(const BitReader& reader, bool done, int type) const;
 
   Picture picture_;
@@ -72,7 +72,7 @@ class Context : public Tagged<0x36335444> {
 };
 
 // The length of the unit that the input begins with.
-size_t Context::get_a_bs(Bytes input) const {
+size_t q263td_ctx::get_a_bs(Bytes input) const {
   const int type = type_of(input[2]);
   // The levels of a Sorenson picture can look like a start code.
   if (input[0] == 0 && input[1] == 0 && is_sorenson(type)) return input.size();
@@ -86,7 +86,7 @@ size_t Context::get_a_bs(Bytes input) const {
   }
 }
 
-int32_t Context::take_unit(Bytes& input, Bytes& unit) const {
+int32_t q263td_ctx::take_unit(Bytes& input, Bytes& unit) const {
   if (stream_format_ == VORLEXD_SF_LENGTH) return take_length_prefixed(input, unit);
   if (input.size() < kMinInputBytes) return VORLEX_ERR_NEED_DATA;
   unit = input.first(get_a_bs(input));
@@ -94,7 +94,7 @@ int32_t Context::take_unit(Bytes& input, Bytes& unit) const {
   return VORLEX_OK;
 }
 
-int32_t Context::start_picture() {
+int32_t q263td_ctx::start_picture() {
   picture_.abandon();
   if (!header_.is_intra) return VORLEX_ERR_DECODE;
   if (!picture_.init_frm_memory(macroblocks_of(header_.size))) return VORLEX_ERR_NOMEM;
@@ -106,9 +106,9 @@ int32_t Context::start_picture() {
   return VORLEX_OK;
 }
 
-int32_t Context::start_slice(BitReader& reader) {
+int32_t q263td_ctx::start_slice(BitReader& reader) {
   SliceHeader slice;
-  if (!vld_head_slice(reader, header_, false, slice)) return VORLEX_ERR_DECODE;
+  if (!q263td_vld_head_slice(reader, header_, false, slice)) return VORLEX_ERR_DECODE;
   if (!picture_.is_started()) return VORLEX_ERR_INVALID;
   if (slice.address != picture_.index()) return VORLEX_ERR_FORMAT;
   picture_.start_segment();
@@ -117,17 +117,17 @@ int32_t Context::start_slice(BitReader& reader) {
 }
 
 // GOB headers are left to the macroblock loop.
-int32_t Context::read_header(BitReader& reader, int type) {
+int32_t q263td_ctx::read_header(BitReader& reader, int type) {
   if (type == kNoneLeft) return VORLEX_ERR_DECODE;
   if (type == kPicture) {
     SliceHeader slice;
-    if (!vld_head_pic(reader, header_)) return VORLEX_ERR_DECODE;
-    if (header_.has_slices && !vld_head_slice(reader, header_, true, slice)) return VORLEX_ERR_DECODE;
+    if (!q263td_vld_head_pic(reader, header_)) return VORLEX_ERR_DECODE;
+    if (header_.has_slices && !q263td_vld_head_slice(reader, header_, true, slice)) return VORLEX_ERR_DECODE;
     has_h263_picture_ = true;
     return start_picture();
   }
   if (is_sorenson(type)) {
-    if (!vld_head_pic_sorrenson(reader, header_)) return VORLEX_ERR_DECODE;
+    if (!q263td_vld_head_pic_sorrenson(reader, header_)) return VORLEX_ERR_DECODE;
     has_sorenson_picture_ = true;
     return start_picture();
   }
@@ -136,21 +136,21 @@ int32_t Context::read_header(BitReader& reader, int type) {
 }
 
 // Decodes macroblocks, at least one, up to the end of the picture, of the slice or of the data.
-bool Context::dec_frm(BitReader& reader) {
+bool q263td_ctx::q263td_dec_frm(BitReader& reader) {
   const bool has_gobs = has_h263_picture_ && !has_slices_;
   do {
     if (has_gobs && picture_.column() == 0) {
-      if (const std::optional<int> quant = vld_head_gob(reader)) {
+      if (const std::optional<int> quant = q263td_vld_head_gob(reader)) {
         picture_.start_segment();
         picture_.set_quant(*quant);
       }
     }
-    if (!picture_.vld_mb(reader)) return false;
+    if (!picture_.q263td_vld_mb(reader)) return false;
   } while (!picture_.is_complete() && check_more_data(reader) && !(has_slices_ && is_at_aligned_start_code(reader)));
   return true;
 }
 
-q263td_stat Context::make_stat(const BitReader& reader, bool done, int type) const {
+q263td_stat q263td_ctx::make_stat(const BitReader& reader, bool done, int type) const {
   q263td_stat status = {};
   status.done = done ? 1 : 0;
   status.width = header_.size.width;
@@ -160,7 +160,7 @@ q263td_stat Context::make_stat(const BitReader& reader, bool done, int type) con
   return status;
 }
 
-int32_t Context::decode_unit(Bytes unit, q263td_stat& status) {
+int32_t q263td_ctx::decode_unit(Bytes unit, q263td_stat& status) {
   status = {};
   BitReader reader(unit);
   do {
@@ -171,14 +171,14 @@ int32_t Context::decode_unit(Bytes unit, q263td_stat& status) {
       return VORLEX_OK;
     }
     if (const int32_t result = read_header(reader, type); result != VORLEX_OK) return result;
-    if (!dec_frm(reader)) return VORLEX_ERR_DECODE;
+    if (!q263td_dec_frm(reader)) return VORLEX_ERR_DECODE;
     reader.align();
   } while (!picture_.is_complete() && reader.bits_left() > 0);
   status = make_stat(reader, picture_.is_complete(), 0);
   return VORLEX_OK;
 }
 
-int32_t Context::decode(Bytes input, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
+int32_t q263td_ctx::decode(Bytes input, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
   const int32_t result = mpeg4part2::decode_until_picture<q263td_stat>(
       input, [this](Bytes& rest, Bytes& unit) { return take_unit(rest, unit); },
       [this](Bytes unit, q263td_stat& status) { return decode_unit(unit, status); });
@@ -190,26 +190,25 @@ int32_t Context::decode(Bytes input, vorlexd_opts* opts, qimgp_img* dst, vorlexd
 }  // namespace vorlex::h263
 
 using namespace vorlex;
-using h263::Context;
+using h263::q263td_ctx;
 
-void* q263td_create(int32_t stream_format, int32_t* err, vorlex_dbuf_alloc_fn* /*alloc*/,
-                    vorlex_dbuf_free_fn* /*release*/) {
+void* q263td_create(int32_t stream_format, int32_t* err, vorlex_dbuf_alloc_fn*, vorlex_dbuf_free_fn*) {
   if (stream_format != VORLEXD_SF_START_CODE && stream_format != VORLEXD_SF_LENGTH) {
     return refuse(err, VORLEX_ERR_INVALID);
   }
-  return create_context<Context>(err, stream_format);
+  return create_context<q263td_ctx>(err, stream_format);
 }
 
 int32_t q263td_decode(void* context, const vorlexd_bs* in, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
-  auto* decoder = find_context<Context>(context);
+  auto* decoder = find_context<q263td_ctx>(context);
   if (decoder == nullptr || !is_valid_call(in, opts)) return VORLEX_ERR_INVALID;
   return decoder->decode(bytes_of(*in), opts, dst, info);
 }
 
-void q263td_delete(void* context) { delete_context<Context>(context); }
+void q263td_delete(void* context) { delete_context<q263td_ctx>(context); }
 
 int32_t q263td_bs(void* context, const uint8_t* unit, int32_t size, uint32_t /*unused*/, q263td_stat* status) {
-  auto* decoder = find_context<Context>(context);
+  auto* decoder = find_context<q263td_ctx>(context);
   if (decoder == nullptr || unit == nullptr || size < 1) return VORLEX_ERR_INVALID;
   if (status == nullptr) return VORLEX_ERR_NO_RESULT;
   return decoder->decode_unit({unit, static_cast<size_t>(size)}, *status);

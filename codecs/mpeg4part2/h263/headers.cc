@@ -95,7 +95,7 @@ bool vld_head_pic_plus(BitReader& reader, PictureHeader& header) {
 
 }  // namespace
 
-bool vld_head_pic(BitReader& reader, PictureHeader& header) {
+bool q263td_vld_head_pic(BitReader& reader, PictureHeader& header) {
   reader.skip(kStartCodeBits + kTypeBits);
   reader.skip(8);  // TR.
   if (reader.read(2) != 0b10) return false;
@@ -109,7 +109,7 @@ bool vld_head_pic(BitReader& reader, PictureHeader& header) {
   return !reader.overrun();
 }
 
-bool vld_head_pic_sorrenson(BitReader& reader, PictureHeader& header) {
+bool q263td_vld_head_pic_sorrenson(BitReader& reader, PictureHeader& header) {
   reader.skip(kStartCodeBits + kTypeBits);
   reader.skip(8);  // TR.
   const int format = reader.read(3);
@@ -126,7 +126,7 @@ bool vld_head_pic_sorrenson(BitReader& reader, PictureHeader& header) {
   return header.quant != 0 && !reader.overrun();
 }
 
-bool vld_head_slice(BitReader& reader, const PictureHeader& header, bool first, SliceHeader& slice) {
+bool q263td_vld_head_slice(BitReader& reader, const PictureHeader& header, bool first, SliceHeader& slice) {
   const Size macroblocks = macroblocks_of(header.size);
   const int count = macroblocks.width * macroblocks.height;
   if (count < 1 || count - 1 > kMaxAddress[kCustom]) return false;
@@ -143,7 +143,7 @@ bool vld_head_slice(BitReader& reader, const PictureHeader& header, bool first, 
   return !reader.overrun();
 }
 
-std::optional<int> vld_head_gob(BitReader& reader) {
+std::optional<int> q263td_vld_head_gob(BitReader& reader) {
   if (reader.peek(kStartCodeBits) != 1) {
     if (!is_at_aligned_start_code(reader)) return std::nullopt;
     reader.align();

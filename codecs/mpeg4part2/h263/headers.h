@@ -30,12 +30,13 @@ struct SliceHeader {
 };
 
 // Each stands at its start code, but for the first slice header. False for a damaged header or a refused mode.
-[[nodiscard]] bool vld_head_pic(BitReader& reader, PictureHeader& header);
-[[nodiscard]] bool vld_head_pic_sorrenson(BitReader& reader, PictureHeader& header);
-[[nodiscard]] bool vld_head_slice(BitReader& reader, const PictureHeader& header, bool first, SliceHeader& slice);
+[[nodiscard]] bool q263td_vld_head_pic(BitReader& reader, PictureHeader& header);
+[[nodiscard]] bool q263td_vld_head_pic_sorrenson(BitReader& reader, PictureHeader& header);
+[[nodiscard]] bool q263td_vld_head_slice(BitReader& reader, const PictureHeader& header, bool first,
+                                         SliceHeader& slice);
 
 // Reads a GOB header if one comes next, and returns its GQUANT. One with a bad number is passed over.
-std::optional<int> vld_head_gob(BitReader& reader);
+std::optional<int> q263td_vld_head_gob(BitReader& reader);
 
 // Whether zeros up to the byte boundary and a start code come next.
 VORLEX_INLINE bool is_at_aligned_start_code(BitReader& reader) {

@@ -70,7 +70,7 @@ void filter_plane(Plane corner, int outer_quant, int inner_quant, bool luma) {
 
 }  // namespace
 
-void deblock_row(const Frame& frame, const EdgeQuants* quants, int mb_y, bool modified_quant) {
+void q263td_deblock(const Frame& frame, const EdgeQuants* quants, int mb_y, bool modified_quant) {
   filter_row<Edge::kHorizontal>(frame, quants, mb_y, modified_quant);
   // The vertical edges of a row wait for the horizontal edge below it.
   if (mb_y > 0) filter_row<Edge::kVertical>(frame, quants, mb_y - 1, modified_quant);

@@ -17,7 +17,7 @@ struct EdgeQuants {
 
 // Filters what can be filtered once a row of macroblocks is decoded. Called for each row in turn, it equals a pass over
 // all horizontal edges followed by one over all vertical edges. `quants` covers the frame.
-void deblock_row(const Frame& frame, const EdgeQuants* quants, int mb_y, bool modified_quant);
+void q263td_deblock(const Frame& frame, const EdgeQuants* quants, int mb_y, bool modified_quant);
 
 // The edges of one macroblock in one plane that run one way. Chroma has no inner edge.
 void filter_macroblock(Edge edge, Plane corner, int outer_quant, int inner_quant, bool luma);

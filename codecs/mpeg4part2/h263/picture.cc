@@ -26,8 +26,8 @@ void Picture::prepare_new_frm(const Tools& tools, int quant) {
   index_ = mb_x_ = mb_y_ = segment_start_ = 0;
 }
 
-bool Picture::vld_mb(BitReader& reader) {
-  return vld_mb(reader, [](BitReader& bits, int /*block*/) { return read_intra_dc(bits); });
+bool Picture::q263td_vld_mb(BitReader& reader) {
+  return q263td_vld_mb(reader, [](BitReader& bits, int /*block*/) { return read_intra_dc(bits); });
 }
 
 // An edge takes the QUANT of the macroblock after it; that before it stands in for a QUANT of 0.
@@ -38,7 +38,7 @@ void Picture::note_edges(Neighbours neighbours) {
                     .left = static_cast<uint8_t>(neighbours.left ? edge(index_ - 1) : 0)};
 }
 
-void Picture::recon(MacroblockHeader header) {
+void Picture::q263td_recon(MacroblockHeader header) {
   const Neighbours neighbours = {.above = index_ - columns_ >= segment_start_,
                                  .left = mb_x_ > 0 && index_ > segment_start_};
   if (tools_.advanced_intra) {
@@ -52,14 +52,14 @@ void Picture::recon(MacroblockHeader header) {
 
   ++index_;
   if (++mb_x_ < columns_) return;
-  if (filters_rows_) deblock_row(frame_, edges_.data(), mb_y_, tools_.modified_quant);
+  if (filters_rows_) q263td_deblock(frame_, edges_.data(), mb_y_, tools_.modified_quant);
   mb_x_ = 0;
   ++mb_y_;
 }
 
 void Picture::deblock() {
   if (!tools_.deblocking) return;
-  for (int row = 0; row < mb_y_; ++row) deblock_row(frame_, edges_.data(), row, tools_.modified_quant);
+  for (int row = 0; row < mb_y_; ++row) q263td_deblock(frame_, edges_.data(), row, tools_.modified_quant);
 }
 
 }  // namespace vorlex::h263

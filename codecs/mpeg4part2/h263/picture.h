@@ -2,7 +2,8 @@
 //
 //   picture.init_frm_memory(macroblocks);
 //   picture.prepare_new_frm(tools, quant);
-//   while (!picture.is_complete()) picture.vld_mb(reader);    // start_segment() and set_quant() at a GOB or slice
+//   while (!picture.is_complete()) picture.q263td_vld_mb(reader);    // start_segment() and set_quant() at a GOB or
+//   slice
 #pragma once
 
 #include "codecs/mpeg4part2/h263/loop_filter.h"
@@ -31,18 +32,18 @@ class Picture {
 
   // Decodes the next macroblock into the frame, and filters each row as it is finished. False for a damaged or
   // truncated macroblock, or when the picture takes none; the frame and the position then stay as they were.
-  [[nodiscard]] bool vld_mb(BitReader& reader);
+  [[nodiscard]] bool q263td_vld_mb(BitReader& reader);
 
   // The same for a dialect with its own DC code: `read_dc(reader, block)` gives the level, 0 to 255.
   template <class ReadDc>
-  [[nodiscard]] VORLEX_INLINE bool vld_mb(BitReader& reader, ReadDc&& read_dc) {
+  [[nodiscard]] VORLEX_INLINE bool q263td_vld_mb(BitReader& reader, ReadDc&& read_dc) {
     MacroblockHeader header;
     if (index_ == end_ || !vld_mb_header(reader, tools_, quant_, header)) return false;
     if (!vld_coef_mb(reader, tools_, quant_, header, read_dc, blocks_) || reader.overrun()) {
       mpeg4part2::clear(blocks_);
       return false;
     }
-    recon(header);
+    q263td_recon(header);
     return true;
   }
 
@@ -60,7 +61,7 @@ class Picture {
   const Frame& frame() const { return frame_; }
 
  private:
-  void recon(MacroblockHeader header);
+  void q263td_recon(MacroblockHeader header);
   void note_edges(Neighbours neighbours);
 
   mpeg4part2::MacroblockCoefficients blocks_;

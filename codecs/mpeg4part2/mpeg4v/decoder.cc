@@ -33,7 +33,7 @@ size_t skip_to_start_code(BitReader& reader) {
 
 }  // namespace
 
-bool Context::init_frm_memory() {
+bool qmp4vtd_ctx::init_frm_memory() {
   const Size macroblocks = macroblocks_of(layer_.size);
   frame_low_delay_ = layer_.low_delay;
   if ((has_frame() || frame_.allocate(macroblocks)) && macroblocks_.allocate(macroblocks, layer_.is_partitioned)) {
@@ -45,20 +45,20 @@ bool Context::init_frm_memory() {
 }
 
 // The first layer that gets frame memory fixes the size.
-int32_t Context::read_layer(BitReader& reader) {
-  if (const int32_t result = vld_head_vol(reader, layer_, has_frame()); result != VORLEX_OK) return result;
+int32_t qmp4vtd_ctx::read_layer(BitReader& reader) {
+  if (const int32_t result = qmp4vtd_vld_head_vol(reader, layer_, has_frame()); result != VORLEX_OK) return result;
   if (has_frame() && layer_.low_delay == frame_low_delay_) return VORLEX_OK;
   if (!mpeg4part2::can_hold(layer_.size)) return VORLEX_ERR_DECODE;
   return init_frm_memory() ? VORLEX_OK : VORLEX_ERR_NOMEM;
 }
 
-int32_t Context::parse_bs_head(BitReader& reader, Vop& vop) {
+int32_t qmp4vtd_ctx::parse_bs_head(BitReader& reader, Vop& vop) {
   reader.skip(8 * kStartCodeBytes);
   const int type = reader.read(8);
   if (reader.overrun() || type == kShortHeader) return VORLEX_ERR_DECODE;
   if (type <= kLastVideoObject || type == kSequenceEnd) return VORLEX_OK;
   if (type <= kLastLayer) return read_layer(reader);
-  if (type == kVisualObject) return vld_head_vso(reader, layer_);
+  if (type == kVisualObject) return qmp4vtd_vld_head_vso(reader, layer_);
   if (type == kVop) return has_frame() ? vld_head_vop(reader, layer_, vop) : VORLEX_ERR_DECODE;
 
   if (type == kSequence) {
@@ -66,7 +66,7 @@ int32_t Context::parse_bs_head(BitReader& reader, Vop& vop) {
   } else if (type == kUserData) {
     skip_to_start_code(reader);
   } else if ((type & kGroupOfVops) == kGroupOfVops) {
-    vld_head_gvop(reader);
+    qmp4vtd_vld_head_gvop(reader);
   } else {
     constexpr size_t kMinBytesAfterUnknownUnit = 33;
     if (skip_to_start_code(reader) < kMinBytesAfterUnknownUnit) return VORLEX_ERR_DECODE;
@@ -74,7 +74,7 @@ int32_t Context::parse_bs_head(BitReader& reader, Vop& vop) {
   return VORLEX_OK;
 }
 
-int32_t Context::find_picture(Bytes input) {
+int32_t qmp4vtd_ctx::find_picture(Bytes input) {
   macroblocks_.stop();
   while (!input.empty()) {
     input = input.subspan(find_start_code(input));
@@ -94,7 +94,7 @@ int32_t Context::find_picture(Bytes input) {
 
 // Macroblocks that the stream leaves out are grey.
 template <Outcome (MacroblockReader::*kRead)(Macroblock&)>
-bool Context::dec_frm() {
+bool qmp4vtd_ctx::qmp4vtd_dec_frm() {
   Macroblock macroblock;
   int filled = 0;
   while (!macroblocks_.is_complete()) {
@@ -110,15 +110,15 @@ bool Context::dec_frm() {
   return true;
 }
 
-int32_t Context::decode(Bytes input, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
+int32_t qmp4vtd_ctx::decode(Bytes input, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
   if (const int32_t result = find_picture(input); result != VORLEX_OK) return result;
   bool sound = false;
   if (layer_.is_partitioned) {
-    sound = layer_.has_mpeg_quant ? dec_frm<&MacroblockReader::vld_mb_dp<MpegQuantiser>>()
-                                  : dec_frm<&MacroblockReader::vld_mb_dp<H263Quantiser>>();
+    sound = layer_.has_mpeg_quant ? qmp4vtd_dec_frm<&MacroblockReader::vld_mb_dp<MpegQuantiser>>()
+                                  : qmp4vtd_dec_frm<&MacroblockReader::vld_mb_dp<H263Quantiser>>();
   } else {
-    sound = layer_.has_mpeg_quant ? dec_frm<&MacroblockReader::vld_mb_ip_vop<MpegQuantiser>>()
-                                  : dec_frm<&MacroblockReader::vld_mb_ip_vop<H263Quantiser>>();
+    sound = layer_.has_mpeg_quant ? qmp4vtd_dec_frm<&MacroblockReader::vld_mb_ip_vop<MpegQuantiser>>()
+                                  : qmp4vtd_dec_frm<&MacroblockReader::vld_mb_ip_vop<H263Quantiser>>();
   }
   macroblocks_.stop();  // The input goes back to the caller.
   if (!sound) return QMP4VTD_ERR_MACROBLOCK;
@@ -128,17 +128,16 @@ int32_t Context::decode(Bytes input, vorlexd_opts* opts, qimgp_img* dst, vorlexd
 }  // namespace vorlex::mpeg4v
 
 using namespace vorlex;
-using mpeg4v::Context;
+using mpeg4v::qmp4vtd_ctx;
 
-void* qmp4vtd_create(int32_t /*stream_format*/, int32_t* err, vorlex_dbuf_alloc_fn* /*alloc*/,
-                     vorlex_dbuf_free_fn* /*release*/) {
-  return create_context<Context>(err);
+void* qmp4vtd_create(int32_t /*stream_format*/, int32_t* err, vorlex_dbuf_alloc_fn*, vorlex_dbuf_free_fn*) {
+  return create_context<qmp4vtd_ctx>(err);
 }
 
 int32_t qmp4vtd_decode(void* context, const vorlexd_bs* in, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
-  auto* decoder = find_context<Context>(context);
+  auto* decoder = find_context<qmp4vtd_ctx>(context);
   if (decoder == nullptr || !is_valid_call(in, opts)) return VORLEX_ERR_INVALID;
   return decoder->decode(bytes_of(*in), opts, dst, info);
 }
 
-void qmp4vtd_delete(void* context) { delete_context<Context>(context); }
+void qmp4vtd_delete(void* context) { delete_context<qmp4vtd_ctx>(context); }

@@ -8,7 +8,7 @@
 
 namespace vorlex::mpeg4v {
 
-class Context : public Tagged<0x34565444> {
+class qmp4vtd_ctx : public Tagged<0x34565444> {
  public:
   // Reads headers up to and including that of a coded VOP, and stands the macroblock reader after it.
   int32_t find_picture(Bytes input);
@@ -25,7 +25,7 @@ class Context : public Tagged<0x34565444> {
   bool init_frm_memory();
   bool has_frame() const { return !frame_.size().empty(); }
   template <Outcome (MacroblockReader::*kRead)(Macroblock&)>
-  bool dec_frm();
+  bool qmp4vtd_dec_frm();
 
   Layer layer_;
   Frame frame_;

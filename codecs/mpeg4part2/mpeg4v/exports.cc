@@ -45,31 +45,31 @@ const int8_t qmp4vt_tbl_blk_off_up[4] = {-1, -1, 0, 1};
 const int8_t qmp4vt_tbl_blk_off_le[4] = {-3, 0, -1, 2};
 
 int32_t qmp4vtd_vld_head_vop(void* context, const uint8_t* data, int32_t size) {
-  auto* decoder = find_context<Context>(context);
+  auto* decoder = find_context<qmp4vtd_ctx>(context);
   if (decoder == nullptr || data == nullptr || size < 1) return VORLEX_ERR_INVALID;
   return decoder->find_picture({data, static_cast<size_t>(size)});
 }
 
 int32_t qmp4vtd_vld_head_svh(void* context, const uint8_t* data, int32_t size) {
-  auto* decoder = find_context<Context>(context);
+  auto* decoder = find_context<qmp4vtd_ctx>(context);
   if (decoder == nullptr || data == nullptr || size < 1) return VORLEX_ERR_INVALID;
   return decoder->short_header().vld_head_svh({data, static_cast<size_t>(size)}) ? VORLEX_OK : VORLEX_ERR_DECODE;
 }
 
 int32_t qmp4vtd_vld_mb_ip_vop(void* context, qmp4vtd_core* core) {
-  auto* decoder = find_context<Context>(context);
+  auto* decoder = find_context<qmp4vtd_ctx>(context);
   if (decoder == nullptr || decoder->layer().is_partitioned) return QMP4VTD_ERR_MACROBLOCK;
   return read_into(*core, decoder->macroblocks(), &MacroblockReader::vld_mb_ip_vop<NoQuantiser>);
 }
 
 int32_t qmp4vtd_vld_mb_dp(void* context, qmp4vtd_core* core) {
-  auto* decoder = find_context<Context>(context);
+  auto* decoder = find_context<qmp4vtd_ctx>(context);
   if (decoder == nullptr || !decoder->layer().is_partitioned) return QMP4VTD_ERR_MACROBLOCK;
   return read_into(*core, decoder->macroblocks(), &MacroblockReader::vld_mb_dp<NoQuantiser>);
 }
 
 int32_t qmp4vtd_vld_mb_svh(void* context, qmp4vtd_core* core) {
-  auto* decoder = find_context<Context>(context);
+  auto* decoder = find_context<qmp4vtd_ctx>(context);
   if (decoder == nullptr) return QMP4VTD_ERR_MACROBLOCK;
   return read_into(*core, decoder->short_header(), &ShortHeaderReader::vld_mb_svh);
 }

@@ -132,7 +132,7 @@ bool skip_time(BitReader& reader, const Layer& layer) {
 
 }  // namespace
 
-int32_t vld_head_vso(BitReader& reader, Layer& layer) {
+int32_t qmp4vtd_vld_head_vso(BitReader& reader, Layer& layer) {
   layer.object_version = 1;
   if (reader.read_flag()) {
     layer.object_version = reader.read(4);
@@ -148,7 +148,7 @@ int32_t vld_head_vso(BitReader& reader, Layer& layer) {
   return VORLEX_OK;
 }
 
-int32_t vld_head_vol(BitReader& reader, Layer& layer, bool keep_size) {
+int32_t qmp4vtd_vld_head_vol(BitReader& reader, Layer& layer, bool keep_size) {
   reader.skip(1);  // random_accessible_vol
   if (reader.read(8) == kFineGranularityScalable) return refuse_tool(reader);
   int version = layer.object_version;
@@ -165,7 +165,7 @@ int32_t vld_head_vol(BitReader& reader, Layer& layer, bool keep_size) {
   return VORLEX_OK;
 }
 
-void vld_head_gvop(BitReader& reader) {
+void qmp4vtd_vld_head_gvop(BitReader& reader) {
   reader.skip(20);  // time_code, closed_gov, broken_link
   next_start_code_skip(reader);
 }
@@ -185,7 +185,7 @@ int32_t vld_head_vop(BitReader& reader, const Layer& layer, Vop& vop) {
   return reader.overrun() ? VORLEX_ERR_DECODE : VORLEX_OK;
 }
 
-int vld_head_vp(BitReader& reader, const Layer& layer, int macroblocks, Vop& vop) {
+int qmp4vtd_vld_head_vp(BitReader& reader, const Layer& layer, int macroblocks, Vop& vop) {
   const int first = reader.read(bits_for(macroblocks));
   vop.quant = reader.read(5);
   if (first >= macroblocks || vop.quant == 0) return -1;

@@ -31,10 +31,10 @@ struct Vop {
 
 // Each starts after its start code, and returns 0, VORLEX_ERR_DECODE or VORLEX_ERR_UNSUPPORTED. What it has read before
 // a failure stays in its record.
-[[nodiscard]] int32_t vld_head_vso(BitReader& reader, Layer& layer);
-[[nodiscard]] int32_t vld_head_vol(BitReader& reader, Layer& layer, bool keep_size);
+[[nodiscard]] int32_t qmp4vtd_vld_head_vso(BitReader& reader, Layer& layer);
+[[nodiscard]] int32_t qmp4vtd_vld_head_vol(BitReader& reader, Layer& layer, bool keep_size);
 [[nodiscard]] int32_t vld_head_vop(BitReader& reader, const Layer& layer, Vop& vop);
-void vld_head_gvop(BitReader& reader);
+void qmp4vtd_vld_head_gvop(BitReader& reader);
 
 // The stuffing before a start code or a resync marker is a zero, then ones up to the next byte boundary.
 struct Stuffing {
@@ -49,6 +49,6 @@ inline constexpr int kResyncMarkerBits = 17;
 
 // Reads the header of a video packet, from after its resync marker, into the VOP. Returns the number of its first
 // macroblock, or -1.
-[[nodiscard]] int vld_head_vp(BitReader& reader, const Layer& layer, int macroblocks, Vop& vop);
+[[nodiscard]] int qmp4vtd_vld_head_vp(BitReader& reader, const Layer& layer, int macroblocks, Vop& vop);
 
 }  // namespace vorlex::mpeg4v

@@ -69,7 +69,7 @@ bool MacroblockReader::read_packet_header() {
   const int length = Stuffing(reader_).length + kResyncMarkerBits;
   if ((reader_.peek_long(length) & 1) == 0) return true;
   reader_.skip_long(length);
-  const int first = vld_head_vp(reader_, *layer_, count_, vop_);
+  const int first = qmp4vtd_vld_head_vp(reader_, *layer_, count_, vop_);
   if (first < index_) return false;
   index_ = packet_start_ = first;
   column_ = first % columns_;

@@ -31,7 +31,7 @@ bool ShortHeaderReader::vld_head_svh(Bytes unit) {
 }
 
 Outcome ShortHeaderReader::vld_mb_svh(Macroblock& macroblock) {
-  if (index_ > 0 && index_ % group_size_ == 0) quant_ = h263::vld_head_gob(reader_).value_or(quant_);
+  if (index_ > 0 && index_ % group_size_ == 0) quant_ = h263::q263td_vld_head_gob(reader_).value_or(quant_);
   h263::MacroblockHeader header;
   if (!h263::vld_mb_header(reader_, {}, quant_, header) || quant_ == 0) return Outcome::kDamaged;
 

@@ -28,7 +28,8 @@ void Picture::prepare_new_frm() {
 }
 
 bool Picture::vld_mb_ip() {
-  return has_differential_dc(format_) ? picture_.vld_mb(reader_, dc_) && !dc_.is_damaged() : picture_.vld_mb(reader_);
+  return has_differential_dc(format_) ? picture_.q263td_vld_mb(reader_, dc_) && !dc_.is_damaged()
+                                      : picture_.q263td_vld_mb(reader_);
 }
 
 bool Picture::dec_frm() {

@@ -267,7 +267,7 @@ TEST(H263, DeblockingByRowsEqualsTwoPlainPasses) {
       std::ranges::copy(expected[p], frame.plane(p).data);
       for (const bool vertical : {false, true}) plain_pass(expected[p], side, quants, vertical);
     }
-    for (int y = 0; y < 3; ++y) h263::deblock_row(frame, quants, y, true);
+    for (int y = 0; y < 3; ++y) h263::q263td_deblock(frame, quants, y, true);
     for (int p = 0; p < 3; ++p) {
       ASSERT_TRUE(std::equal(expected[p].begin(), expected[p].end(), frame.plane(p).data)) << round << " " << p;
     }

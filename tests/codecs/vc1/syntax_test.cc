@@ -96,7 +96,7 @@ TEST(Vc1Bitplane, DecodesEveryMode) {
     Bits bits(digits);
     Bitplane plane;
     ASSERT_TRUE(plane.allocate(size));
-    ASSERT_EQ(plane.decode(bits.reader, size), !expected.empty());
+    ASSERT_EQ(plane.bitplane_decoding(bits.reader, size), !expected.empty());
     std::string flags;
     while (flags.size() < expected.size()) flags += plane.flag(bits.reader, flags.size()) ? '1' : '0';
     EXPECT_EQ(flags, expected);
