@@ -8,7 +8,6 @@ namespace {
 
 using Position = TokenReader::Position;
 
-constexpr uint8_t kZigZag[16] = {0, 1, 4, 8, 5, 2, 3, 6, 9, 12, 13, 10, 7, 11, 14, 15};
 constexpr int kCategory1 = 5;
 constexpr int kCategory3 = 7;
 
@@ -88,7 +87,7 @@ TokenReader::TokenReader(const FrameHeader& header) {
       for (int context = 0; context < kTokenContexts; ++context) {
         std::memcpy(position.probs[context], header.coef_probs[type][kBands[i]][context], kTokenNodes);
       }
-      position.offset = kZigZag[i] / 4 * 8 + kZigZag[i] % 4;
+      position.offset = qvp8td_default_zig_zag1d[i] / 4 * 8 + qvp8td_default_zig_zag1d[i] % 4;
       position.is_ac = i > 0;
       position.is_last = i == 15;
     }

@@ -22,7 +22,5 @@ extern const uint8_t kChromaModeProbs[3];
 extern const uint8_t kSubblockModeProbs[10][10][9];  // By the modes above and to the left.
 
 inline constexpr int kMaxQuantiser = 127;
-extern const int16_t qvp8t_dc_qlookup[kMaxQuantiser + 1];
-extern const int16_t qvp8t_ac_qlookup[kMaxQuantiser + 1];
 
 }  // namespace vorlex::vp8

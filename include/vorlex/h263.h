@@ -79,4 +79,19 @@ VORLEX_API const int8_t q263t_tbl_mq_dquant[2][32];
 VORLEX_API const uint8_t q263t_tbl_mq_qp_chroma[32];
 VORLEX_API const uint8_t q263t_tbl_df_st[32];
 
+/* Codes as {value, length}, by the next 6, 9, 13 (less 8) and 6 bits; {0, 0} where there is no code of that many bits.
+ * MCBPC is CBPC << 4 | type, or 255 for stuffing, and CBPY that of an inter macroblock. The shortest code is left out.
+ */
+VORLEX_API const uint8_t q263t_tbl_mcbpc_i[32][2];
+VORLEX_API const uint8_t q263t_tbl_mcbpc_p[256][2];
+VORLEX_API const uint8_t q263t_tbl_mcbpc_p_long[8][2];
+VORLEX_API const uint8_t q263t_tbl_cbpy[48][2];
+
+/* TCOEF by its next 13 bits v, 16 or more. Each table is indexed by the class v >> 8. The first gives base << 4 |
+ * shift, and the code is entry (v >> shift) - base of the class's second-level table. Lengths are without the sign, and
+ * the escape has only a length. */
+VORLEX_API const uint16_t q263t_tbl_tcoef[32];
+VORLEX_API const uint16_t* const q263t_tbl_tcoef_sub[32];     /* length << 11 | last << 10 | run << 4 | level */
+VORLEX_API const uint16_t* const q263t_tbl_tcoef_aic_sub[32]; /* length << 12 | last << 11 | run << 5 | level */
+
 #endif

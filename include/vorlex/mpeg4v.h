@@ -18,13 +18,21 @@ VORLEX_API vorlexd_delete_fn qmp4vtd_delete;
 /* The macroblock layer, step by step: start a picture; then read, dequantise, transform and copy each macroblock. */
 
 typedef struct qmp4vtd_core {
-  int16_t blocks[24 * 16]; /* rows of 16 values: four luma blocks, then U and V side by side */
-  uint8_t dc_only[6];      /* set for a block that is known to have no AC */
+  int16_t blocks[24 * 16];   /* rows of 16 values: four luma blocks, then U and V side by side */
+  int16_t levels[6 * 64];    /* as coded, before prediction, block after block */
+  uint8_t positions[6 * 64]; /* theirs in the block's scan */
+  uint8_t counts[6];
+  uint8_t dc_only[6];    /* set for a block with only a DC in the list and no AC prediction */
+  uint8_t dc_scalers[2]; /* luma, chroma */
   uint16_t index;
   uint8_t column;
   uint8_t row;
+  uint8_t type; /* 16, or 18 with DQUANT */
+  uint8_t intra;
   uint8_t quant;
-  uint8_t pattern; /* the coded blocks, the first in bit 5 */
+  uint8_t pattern;    /* the coded blocks, the first in bit 5 */
+  uint8_t neighbours; /* those in the same packet, from bit 0: above, left, above left, above right */
+  uint8_t ac_pred_flag;
 } qmp4vtd_core;
 
 /* Start a picture on a context. It borrows `data` until its last macroblock is read. The first reads headers up to that
@@ -40,7 +48,13 @@ VORLEX_API int32_t qmp4vtd_vld_mb_ip_vop(void* context, qmp4vtd_core* core);
 VORLEX_API int32_t qmp4vtd_vld_mb_dp(void* context, qmp4vtd_core* core);
 VORLEX_API int32_t qmp4vtd_vld_mb_svh(void* context, qmp4vtd_core* core);
 
+/* Copies the samples in `core` into the context's frame; nothing when the frame has no such macroblock. */
+VORLEX_API void qmp4vtd_recon(void* context, const qmp4vtd_core* core);
+
 /* The kernels check nothing. `blocks` is laid out as in qmp4vtd_core, and a `block` points into it. */
+
+/* Places the lists of a short-header macroblock in its cleared blocks, with each block's first level as INTRADC. */
+VORLEX_API void qmp4vtd_acdc_mb_zz_intra_only(qmp4vtd_core* core);
 
 /* Dequantise in place. The first leaves the DCs alone when `intra` is set. The second always does, skips the blocks
  * marked in `dc_only`, and takes 64 weights in raster order. */
@@ -60,5 +74,39 @@ VORLEX_API void qmp4vt_recon_mb_cpy8x8_coef(const int16_t* block, int32_t stride
 /* The neighbour above and to the left of each luma block; a negative entry lies in another macroblock. */
 VORLEX_API const int8_t qmp4vt_tbl_blk_off_up[4];
 VORLEX_API const int8_t qmp4vt_tbl_blk_off_le[4];
+
+/* Offsets in `blocks`: of the six blocks, and within a block by scan position. The last lists the three scans. */
+VORLEX_API const int16_t qmp4vt_tbl_blk_off_pel[6];
+VORLEX_API const uint8_t qmp4vt_tbl_iscan_zig[64];
+VORLEX_API const uint8_t qmp4vt_tbl_iscan_ver[64];
+VORLEX_API const uint8_t qmp4vt_tbl_iscan_hor[64];
+VORLEX_API const uint8_t* const qmp4vt_tbl_iscan[3];
+
+VORLEX_API const uint8_t qmp4vt_tbl_dc_scaler[31][2]; /* luma and chroma, by the quantiser less 1 */
+VORLEX_API const uint8_t qmp4vtd_tbl_dc_thr[8];       /* below this quantiser the DC has a code of its own */
+VORLEX_API const int8_t qmp4vtd_tbl_dquant[4];
+VORLEX_API const int16_t qmp4vt_tbl_acdc_default[16]; /* twice the DC and seven ACs of a missing neighbour */
+VORLEX_API const uint16_t qmp4vt_tbl_default_w_matrix_for_intra[64];
+VORLEX_API const uint16_t qmp4vt_tbl_default_w_matrix_for_nonintra[64];
+
+/* By source format: width, height, macroblocks in a group of blocks, and groups; -1 where the format has no size. */
+VORLEX_API const int16_t qmp4vtd_tbl_src_fmt[8][4];
+
+/* Binary trees, from node 0: each bit picks the next node, or else a result, which is 0 for a bad code. */
+VORLEX_API const int8_t qmp4vtd_tbl_mcbpc_i[11][2];   /* (type << 2 | chroma pattern) - 76; stuffing is type 0 */
+VORLEX_API const int8_t qmp4vtd_tbl_cbpy[16][2];      /* CBPY - 16 */
+VORLEX_API const int8_t qmp4vtd_tbl_dct_dc[2][13][2]; /* dct_dc_size - 13, for luma and chroma */
+
+/* The second level of TCOEF by the classes of q263t_tbl_tcoef, and the number of entries in each class's table. */
+VORLEX_API const uint16_t* const qmp4vtd_tbl_tcoef_intra_sub[32]; /* length << 11 | last << 10 | run << 5 | level */
+VORLEX_API const uint16_t* const qmp4vtd_tbl_tcoef_inter_sub[32]; /* as q263t_tbl_tcoef_sub */
+VORLEX_API const uint8_t qmp4vtd_tbl_tcoef_len[32];
+
+/* What escapes add: LMAX by [inter][last][run] and RMAX by [inter][last][level]. */
+VORLEX_API const uint8_t qmp4vtd_tbl_lmax[2][2][64];
+VORLEX_API const uint8_t qmp4vtd_tbl_rmax[2][2][32];
+
+/* The intra column of table B-23 in its order, as last << 11 | run << 5 | level; 0 is the escape. */
+VORLEX_API const uint16_t qmp4vtd_tbl_rvlc[170];
 
 #endif

@@ -69,11 +69,25 @@ VORLEX_API const uint8_t qvp8t_bitreader_norm[256]; /* the shift that brings a r
 VORLEX_API const uint8_t qvp8td_coef_bands_x[16];   /* 33 times the band of each position */
 VORLEX_API const qvp8td_extra_bits qvp8td_token_extra_bits2[12];
 VORLEX_API const uint8_t qvp8td_coef_update_probs[4][8][3][11];
+VORLEX_API const uint8_t qvp8td_default_zig_zag1d[16]; /* the raster place of each position */
+
+/* By block, Y2 last: its byte in the token contexts; its first coefficient; its place in a macroblock 16 wide. */
+VORLEX_API const uint8_t qvp8td_block2above[25];
+VORLEX_API const uint8_t qvp8td_block2left[25];
+VORLEX_API const int16_t qvp8t_coeff_offset[25];
+VORLEX_API const int16_t qvp8t_diff_offset[25];
+
+/* The bits of a segment's quantiser and filter level (section 9.3), and the steps by quantiser index (14.1). */
+VORLEX_API const uint8_t qvp8td_mb_feature_data_bits[2];
+VORLEX_API const int16_t qvp8t_dc_qlookup[128];
+VORLEX_API const int16_t qvp8t_ac_qlookup[128];
 
 /* The inter-frame tables of its sections 16 and 17. */
 VORLEX_API const int32_t qvp8td_mode_contexts[6][4];
 VORLEX_API const uint8_t qvp8td_mbsplit_probs[3];
 VORLEX_API const int32_t qvp8td_mbsplit_count[4];
+VORLEX_API const uint8_t qvp8td_default_mv_context[2][19];
+VORLEX_API const uint8_t qvp8td_sub_mv_ref_prob[3];
 VORLEX_API const uint8_t qvp8td_sub_mv_ref_prob2[5][3];
 VORLEX_API const uint8_t qvp8td_mv_update_probs[2][19];
 

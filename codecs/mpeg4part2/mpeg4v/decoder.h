@@ -16,6 +16,7 @@ class qmp4vtd_ctx : public Tagged<0x34565444> {
   int32_t decode(Bytes input, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info);
 
   const Layer& layer() const { return layer_; }
+  const Frame& frame() const { return frame_; }
   MacroblockReader& macroblocks() { return macroblocks_; }
   ShortHeaderReader& short_header() { return short_header_; }
 

@@ -1,4 +1,5 @@
 // The exported macroblock layer of MPEG-4 Visual, one step at a time over the macroblock buffer.
+#include "codecs/mpeg4part2/h263/residual.h"
 #include "codecs/mpeg4part2/macroblock_buffer.h"
 #include "codecs/mpeg4part2/mpeg4v/decoder.h"
 #include "codecs/mpeg4part2/mpeg4v/quantiser.h"
@@ -8,25 +9,34 @@ using namespace vorlex;
 using namespace vorlex::mpeg4part2;
 using namespace vorlex::mpeg4v;
 
-static_assert(sizeof(qmp4vtd_core::blocks) == kBufferSize * sizeof(int16_t));
+static_assert(sizeof(qmp4vtd_core::blocks) == kBufferSize * sizeof(int16_t) && sizeof(qmp4vtd_core) == 1944);
 
 namespace {
+
+enum MacroblockType : uint8_t { kIntra = 16, kIntraWithDquant = 18 };
 
 template <class Reader>
 int32_t read_into(qmp4vtd_core& core, Reader& reader, Outcome (Reader::*read)(Macroblock&)) {
   Macroblock macroblock;
+  macroblock.core = &core;
   const Outcome outcome = reader.is_complete() ? Outcome::kDamaged : (reader.*read)(macroblock);
   if (outcome == Outcome::kDamaged) reader.stop();
   if (outcome != Outcome::kRead) return static_cast<int32_t>(outcome);
-  for (int block = 0; block < kBlocksPerMacroblock; ++block) {
+  const MacroblockHeader& header = macroblock.header;
+  for (int block = 0, first = 0; block < kBlocksPerMacroblock; first += core.counts[block++]) {
     store_block(macroblock.blocks[block], core.blocks + buffer_offset(block));
-    core.dc_only[block] = (macroblock.ac_pattern & pattern_bit(block)) == 0 ? 1 : 0;
+    core.dc_only[block] = core.counts[block] == 1 && core.positions[first] == 0 && !header.has_ac_prediction ? 1 : 0;
   }
   core.index = static_cast<uint16_t>(macroblock.index);
   core.column = static_cast<uint8_t>(macroblock.column);
   core.row = static_cast<uint8_t>(macroblock.row);
-  core.quant = macroblock.header.quant;
-  core.pattern = macroblock.header.pattern;
+  core.dc_scalers[0] = luma_dc_scaler(header.quant);
+  core.dc_scalers[1] = chroma_dc_scaler(header.quant);
+  core.type = header.has_dquant ? kIntraWithDquant : kIntra;
+  core.intra = 1;
+  core.quant = header.quant;
+  core.pattern = header.pattern;
+  core.ac_pred_flag = header.has_ac_prediction ? 1 : 0;
   return 0;
 }
 
@@ -40,9 +50,6 @@ void dequantise_block(int16_t* block, int first, Dequantise dequantise) {
 }
 
 }  // namespace
-
-const int8_t qmp4vt_tbl_blk_off_up[4] = {-1, -1, 0, 1};
-const int8_t qmp4vt_tbl_blk_off_le[4] = {-3, 0, -1, 2};
 
 int32_t qmp4vtd_vld_head_vop(void* context, const uint8_t* data, int32_t size) {
   auto* decoder = find_context<qmp4vtd_ctx>(context);
@@ -71,7 +78,31 @@ int32_t qmp4vtd_vld_mb_dp(void* context, qmp4vtd_core* core) {
 int32_t qmp4vtd_vld_mb_svh(void* context, qmp4vtd_core* core) {
   auto* decoder = find_context<qmp4vtd_ctx>(context);
   if (decoder == nullptr) return QMP4VTD_ERR_MACROBLOCK;
-  return read_into(*core, decoder->short_header(), &ShortHeaderReader::vld_mb_svh);
+  const int32_t result = read_into(*core, decoder->short_header(), &ShortHeaderReader::vld_mb_svh);
+  core->dc_scalers[0] = core->dc_scalers[1] = h263::kIntraDcStep;
+  return result;
+}
+
+void qmp4vtd_acdc_mb_zz_intra_only(qmp4vtd_core* core) {
+  for (int block = 0, next = 0; block < kBlocksPerMacroblock; ++block) {
+    int16_t* to = core->blocks + buffer_offset(block);
+    for (int i = 0; i < core->counts[block]; ++i, ++next) {
+      to[qmp4vt_tbl_iscan_zig[core->positions[next] % Block::kSize]] = core->levels[next];
+    }
+    to[0] = clamp_coefficient(h263::kIntraDcStep * to[0]);
+  }
+}
+
+void qmp4vtd_recon(void* context, const qmp4vtd_core* core) {
+  const auto* decoder = find_context<qmp4vtd_ctx>(context);
+  if (decoder == nullptr) return;
+  const Frame& frame = decoder->frame();
+  if (core->column >= frame.macroblocks().width || core->row >= frame.macroblocks().height) return;
+  copy_out(core->blocks, kMacroblockSide, frame.macroblock(0, core->column, core->row));
+  for (const int plane : {1, 2}) {
+    copy_out(core->blocks + buffer_offset(kLumaBlocks + plane - 1), Block::kSide,
+             frame.macroblock(plane, core->column, core->row));
+  }
 }
 
 void qmp4vt_dq_mb_h263(int16_t* blocks, int32_t quant, int32_t intra) {

@@ -1,5 +1,7 @@
 #include "codecs/mpeg4part2/mpeg4v/macroblock.h"
 
+#include <numeric>
+
 #include "codecs/mpeg4part2/h263/macroblock.h"
 #include "codecs/mpeg4part2/mpeg4v/quantiser.h"
 #include "codecs/mpeg4part2/mpeg4v/residual.h"
@@ -22,7 +24,8 @@ VORLEX_INLINE void skip_mcbpc_stuffing(BitReader& reader) {
 // Moves the quantiser on, and settles how the DC is coded: by the quantiser before the change, unless there was none.
 VORLEX_INLINE bool read_quant(BitReader& reader, int mcbpc, bool is_first, Vop& vop, MacroblockHeader& header) {
   const int previous = vop.quant;
-  if ((mcbpc & Mcbpc::kHasDquant) != 0) vop.quant = h263::clamp_quant(previous + h263::kDquant[reader.read(2)]);
+  header.has_dquant = (mcbpc & Mcbpc::kHasDquant) != 0;
+  if (header.has_dquant) vop.quant = h263::clamp_quant(previous + h263::kDquant[reader.read(2)]);
   header.quant = static_cast<uint8_t>(vop.quant);
   header.has_dc_codes = (is_first ? vop.quant : previous) < vop.dc_threshold;
   return vop.quant != 0;
@@ -36,7 +39,29 @@ VORLEX_INLINE bool read_luma_pattern(BitReader& reader, MacroblockHeader& header
   return cbpy >= 0;
 }
 
+VORLEX_INLINE const Scan& scan_of(const MacroblockHeader& header, Source source) {
+  return !header.has_ac_prediction ? kZigzagScan : source.is_above ? kHorizontalScan : kVerticalScan;
+}
+
 }  // namespace
+
+void list_levels(qmp4vtd_core& core, int index, const Block& block, const Scan& scan, std::optional<int> dc) {
+  const int first = std::accumulate(core.counts, core.counts + index, 0);
+  int end = first;
+  for (int position = 0; position < Block::kSize; ++position) {
+    const bool is_own_dc = position == 0 && dc.has_value();
+    if (!is_own_dc && block[scan[position]] == 0) continue;
+    core.levels[end] = static_cast<int16_t>(is_own_dc ? dc.value_or(0) : block[scan[position]]);
+    core.positions[end++] = position;
+  }
+  core.counts[index] = end - first;
+}
+
+void mark_avail_of_neighbor(qmp4vtd_core& core, int column, int columns, int in_packet) {
+  const auto bit = [in_packet](bool exists, int distance) { return exists && distance <= in_packet ? 1 : 0; };
+  core.neighbours = bit(true, columns) | bit(column > 0, 1) << 1 | bit(column > 0, columns + 1) << 2 |
+                    bit(column < columns - 1, columns - 1) << 3;
+}
 
 bool MacroblockReader::allocate(Size macroblocks, bool partitioned) {
   columns_ = macroblocks.width;
@@ -85,6 +110,8 @@ VORLEX_INLINE Outcome MacroblockReader::vld_coef_mb(Macroblock& macroblock) {
   const Quantiser quantiser(quant, layer_->intra_matrix);
   const Neighbourhood around = predictors_.advance(column_, index_ - packet_start_);
   unsigned ac_pattern = header.pattern;
+  constexpr bool kFillsCore = std::is_same_v<Quantiser, NoQuantiser>;
+  if constexpr (kFillsCore) mark_avail_of_neighbor(*macroblock.core, column_, columns_, index_ - packet_start_);
 
 #pragma GCC unroll 6
   for (int index = 0; index < kBlocksPerMacroblock; ++index) {
@@ -101,11 +128,15 @@ VORLEX_INLINE Outcome MacroblockReader::vld_coef_mb(Macroblock& macroblock) {
       }
     }
     if ((header.pattern & pattern_bit(index)) != 0) {
-      const Scan& scan = !header.has_ac_prediction ? kZigzagScan : source.is_above ? kHorizontalScan : kVerticalScan;
+      const Scan& scan = scan_of(header, source);
       const bool sound = kPartitioned && layer_->has_reversible_codes
                              ? vld_coef_ac_rvlc<Quantiser>(reader_, first, {block, own, scan, quantiser})
                              : vld_coef_ac(reader_, first, block, own, scan, quantiser);
       if (!sound) return Outcome::kDamaged;
+    }
+    if constexpr (kFillsCore) {
+      list_levels(*macroblock.core, index, block, scan_of(header, source),
+                  first != 0 ? std::optional<int>(dc) : std::nullopt);
     }
     if (header.has_ac_prediction && predict_ac(source, quant, quantiser, own, block)) ac_pattern |= pattern_bit(index);
     block[0] = dc = kDcScalers[quant][index < kLumaBlocks ? 0 : 1].reconstruct(dc, source.predictor->dc());

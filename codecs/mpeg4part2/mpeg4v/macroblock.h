@@ -1,8 +1,12 @@
 // The macroblocks of an intra VOP (ISO/IEC 14496-2 6.2.5 and 6.2.6), with or without data partitioning.
 #pragma once
 
+#include <optional>
+
 #include "codecs/mpeg4part2/mpeg4v/headers.h"
 #include "codecs/mpeg4part2/mpeg4v/prediction.h"
+#include "codecs/mpeg4part2/scan_tables.h"
+#include "vorlex/mpeg4v.h"
 
 namespace vorlex::mpeg4v {
 
@@ -11,6 +15,7 @@ struct MacroblockHeader {
   int16_t dc[mpeg4part2::kBlocksPerMacroblock];  // The differentials; only data partitioning keeps them here.
   uint8_t pattern;
   uint8_t quant;
+  bool has_dquant;
   bool has_dc_codes;  // Otherwise the DC comes with the ACs.
   bool has_ac_prediction;
 };
@@ -22,7 +27,15 @@ struct Macroblock {
   int index = 0;            // It skips ahead where video packets are missing.
   int column = 0;
   int row = 0;
+  qmp4vtd_core* core = nullptr;  // Readers without a quantiser note the coded levels and the neighbours here.
 };
+
+// Adds a block that has been read, but not predicted, to the lists. A DC with a code of its own is listed even when 0.
+void list_levels(qmp4vtd_core& core, int index, const Block& block, const mpeg4part2::Scan& scan,
+                 std::optional<int> dc);
+
+// For a macroblock that has `in_packet` others before it in its packet.
+void mark_avail_of_neighbor(qmp4vtd_core& core, int column, int columns, int in_packet);
 
 enum class Outcome : int8_t { kDamaged = -1, kRead = 0, kEndOfData = 1 };
 

@@ -13,7 +13,7 @@ bool ShortHeaderReader::vld_head_svh(Bytes unit) {
   constexpr int kStartMarker = 0x20;
   constexpr int kMaxGroups = 18;
   reader_ = BitReader(unit);
-  index_ = count_ = 0;
+  group_start_ = index_ = count_ = 0;
   if (reader_.read(22) != kStartMarker) return false;
   reader_.skip(8);  // temporal_reference
   if (reader_.read(2) != 0b10) return false;
@@ -31,24 +31,33 @@ bool ShortHeaderReader::vld_head_svh(Bytes unit) {
 }
 
 Outcome ShortHeaderReader::vld_mb_svh(Macroblock& macroblock) {
-  if (index_ > 0 && index_ % group_size_ == 0) quant_ = h263::q263td_vld_head_gob(reader_).value_or(quant_);
+  if (index_ > 0 && index_ % group_size_ == 0) {
+    if (const std::optional<int> quant = h263::q263td_vld_head_gob(reader_)) {
+      quant_ = *quant;
+      group_start_ = index_;
+    }
+  }
+  mark_avail_of_neighbor(*macroblock.core, index_ % columns_, columns_, index_ - group_start_);
+  BitReader ahead = reader_;
+  macroblock.header.has_dquant = (h263::vld_mcbpc_i(ahead) & h263::Mcbpc::kHasDquant) != 0;
   h263::MacroblockHeader header;
   if (!h263::vld_mb_header(reader_, {}, quant_, header) || quant_ == 0) return Outcome::kDamaged;
 
   const auto read_escape = [](BitReader& reader) { return h263::read_escape(reader, h263::Escape::kBaseline); };
   for (int index = 0; index < kBlocksPerMacroblock; ++index) {
     Block& block = macroblock.blocks[index];
-    block[0] = static_cast<int16_t>(h263::kIntraDcStep * h263::read_intra_dc(reader_));
-    if ((header.pattern & pattern_bit(index)) == 0) continue;
+    const int dc = h263::read_intra_dc(reader_);
+    block[0] = static_cast<int16_t>(h263::kIntraDcStep * dc);
     Predictor unused;
     const BlockSink<NoQuantiser> sink = {block, unused, kZigzagScan, {quant_, block}};
-    if (!read_coefficients(reader_, kFlatMidRateInter, 1, read_escape, sink)) return Outcome::kDamaged;
+    const bool is_coded = (header.pattern & pattern_bit(index)) != 0;
+    if (is_coded && !read_coefficients(reader_, kFlatMidRateInter, 1, read_escape, sink)) return Outcome::kDamaged;
+    list_levels(*macroblock.core, index, block, kZigzagScan, dc);
   }
   if (reader_.overrun()) return Outcome::kDamaged;
 
   macroblock.header.pattern = static_cast<uint8_t>(header.pattern);
   macroblock.header.quant = static_cast<uint8_t>(quant_);
-  macroblock.ac_pattern = header.pattern;
   macroblock.column = index_ % columns_;
   macroblock.row = index_ / columns_;
   macroblock.index = index_++;

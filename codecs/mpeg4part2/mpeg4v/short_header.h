@@ -22,6 +22,7 @@ class ShortHeaderReader {
   int quant_ = 0;
   int columns_ = 0;
   int group_size_ = 0;
+  int group_start_ = 0;  // Of the latest group that had a header.
   int count_ = 0;
   int index_ = 0;
 };

@@ -18,6 +18,19 @@ extern const PrefixCode kChromaDcSize;
 // The intra column of table B-23, as RunLevel symbols.
 extern const PrefixCode kReversibleTcoef;
 
+// clang-format off
+inline constexpr uint8_t kDefaultIntraWeights[8][8] = {
+    {8, 17, 18, 19, 21, 23, 25, 27},
+    {17, 18, 19, 21, 23, 25, 27, 28},
+    {20, 21, 22, 23, 24, 26, 28, 30},
+    {21, 22, 23, 24, 26, 28, 30, 32},
+    {22, 23, 24, 26, 28, 30, 32, 35},
+    {23, 24, 26, 28, 30, 32, 35, 38},
+    {25, 26, 28, 30, 32, 35, 38, 41},
+    {27, 28, 30, 32, 35, 38, 41, 45},
+};
+// clang-format on
+
 extern const Block kDefaultIntraMatrix;
 
 // By intra_dc_vlc_thr: the DC has a code of its own while the running quantiser is below this.

@@ -210,6 +210,10 @@ TEST(Mpeg4, ExportedStepsGiveTheDecodersPicture) {
     const Context context = new_context();
     ASSERT_EQ(start(context.get(), stream.data(), static_cast<int32_t>(stream.size())), VORLEX_OK);
     for (qmp4vtd_core core; read(context.get(), &core) == 0;) {
+      if (read == qmp4vtd_vld_mb_svh) {  // The lists hold the same macroblock.
+        std::ranges::fill(core.blocks, 0);
+        qmp4vtd_acdc_mb_zz_intra_only(&core);
+      }
       read == qmp4vtd_vld_mb_dp ? qmp4vt_dq_mb_mpeg(core.blocks, core.quant, 1, core.dc_only, weights)
                                 : qmp4vt_dq_mb_h263(core.blocks, core.quant, 1);
       qmp4vt_idct_mb(core.blocks, core.pattern, core.dc_only, 1);
