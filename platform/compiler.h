@@ -1,8 +1,13 @@
 // What the library asks of the compiler beyond the language.
 #pragma once
 
-// For the small functions of a hot loop, whose arguments must stay in registers.
+// For the small functions of a hot loop, whose arguments must stay in registers. With a sanitizer's checks in them they
+// are no longer small, and forcing them in line only multiplies the time to compile.
+#ifdef VORLEX_SANITIZED
+#define VORLEX_INLINE inline
+#else
 #define VORLEX_INLINE inline __attribute__((always_inline))
+#endif
 
 // For the rare path of a hot loop.
 #define VORLEX_COLD __attribute__((noinline, cold))
