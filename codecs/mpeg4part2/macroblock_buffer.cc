@@ -41,6 +41,12 @@ void idct_in_buffer(int16_t* block, bool dc_only) {
   dc_only ? fill_block(block, idct_of_dc(block[0])) : idct_in_place(block);
 }
 
+void idct_blocks_in_buffer(int16_t* buffer, unsigned pattern, const uint8_t* dc_only) {
+  for (int block = 0; block < kBlocksPerMacroblock; ++block) {
+    if ((pattern & pattern_bit(block)) != 0) idct_in_buffer(buffer + buffer_offset(block), dc_only[block] != 0);
+  }
+}
+
 void copy_out(const int16_t* from, int side, Plane to) {
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; x += Block::kSide) {

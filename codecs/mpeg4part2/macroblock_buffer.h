@@ -31,6 +31,9 @@ void fill_block(int16_t* block, int value);
 // Transforms a block of the buffer, or only spreads its DC.
 void idct_in_buffer(int16_t* block, bool dc_only);
 
+// The same for each block that has its pattern_bit() in `pattern`.
+void idct_blocks_in_buffer(int16_t* buffer, unsigned pattern, const uint8_t* dc_only);
+
 // Saturates a square of the buffer, 8 or 16 samples a side, into a plane.
 void copy_out(const int16_t* from, int side, Plane to);
 

@@ -5,6 +5,7 @@
 #include "codecs/mpeg4part2/h263/macroblock.h"
 #include "codecs/mpeg4part2/macroblock_buffer.h"
 #include "vorlex/h263.h"
+#include "vorlex/mpeg4v.h"
 #include "vorlex/realvideo.h"
 
 using namespace vorlex;
@@ -36,10 +37,7 @@ void filter(Edge edge, Plane corner, int32_t quants, int32_t luma) {
 }  // namespace
 
 void qrv_idct_mb(int16_t* buffer, int32_t intra, int32_t pattern, const uint8_t* dc_only) {
-  for (int block = 0; block < kBlocksPerMacroblock; ++block) {
-    if (intra != 0 || (pattern & pattern_bit(block)) != 0)
-      idct_in_buffer(buffer + buffer_offset(block), dc_only[block] != 0);
-  }
+  idct_blocks_in_buffer(buffer, intra != 0 ? kAllBlocks : pattern, dc_only);
 }
 
 void q263t_idct_mb(int16_t* buffer, int32_t /*intra*/, int32_t /*pattern*/, const uint8_t* dc_only) {
@@ -133,3 +131,8 @@ VORLEX_ALIAS(aic, q263td_aic);
 VORLEX_ALIAS(aic_pred, q263td_aic_pred);
 void aic_default(int16_t* above, int16_t* left) { q263td_aic_default(above, left); }
 void aic_clear(int16_t* row, int16_t* left, int32_t columns) { q263td_aic_clear(row, left, columns); }
+
+// So has MPEG-4 Visual.
+VORLEX_ALIAS(qmp4vt_idct_blk_in_mb, q263t_idct_blk_in_mb);
+VORLEX_ALIAS(qmp4vt_recon_mb_cpy16x16_coef, q263t_recon_mb_cpy16x16_coef);
+VORLEX_ALIAS(qmp4vt_recon_mb_cpy8x8_coef, q263t_recon_mb_cpy8x8_coef);

@@ -125,20 +125,7 @@ void qmp4vt_dq_mb_mpeg(int16_t* blocks, int32_t quant, int32_t intra, const uint
 }
 
 void qmp4vt_idct_mb(int16_t* blocks, int32_t pattern, const uint8_t* dc_only, int32_t all) {
-  for (int block = 0; block < kBlocksPerMacroblock; ++block) {
-    if (all == 0 && (pattern & pattern_bit(block)) == 0) continue;
-    idct_in_buffer(blocks + buffer_offset(block), dc_only[block] != 0);
-  }
+  idct_blocks_in_buffer(blocks, all != 0 ? kAllBlocks : pattern, dc_only);
 }
-
-void qmp4vt_idct_blk_in_mb(int16_t* block) { idct_in_buffer(block, false); }
 
 void qmp4vt_idct_blk_in_mb_dc_only(int16_t* block) { idct_in_buffer(block, true); }
-
-void qmp4vt_recon_mb_cpy16x16_coef(const int16_t* blocks, int32_t stride, uint8_t* dst) {
-  copy_out(blocks, kMacroblockSide, {dst, stride});
-}
-
-void qmp4vt_recon_mb_cpy8x8_coef(const int16_t* block, int32_t stride, uint8_t* dst) {
-  copy_out(block, Block::kSide, {dst, stride});
-}

@@ -159,12 +159,16 @@ TEST(Mpeg4, ReadsEveryEscape) {
                                                   .put("0000011 11 1 000000 1 100000000001 1")));
   EXPECT_THAT((std::array{core.blocks[0], core.blocks[1], core.blocks[2 * 16 + 3], core.blocks[3 * 16 + 2]}),
               ElementsAre(126 * 8, 28, -1, -2047));
+  EXPECT_THAT(core.counts, ElementsAre(4, 0, 0, 0, 0, 0));
+  EXPECT_THAT(std::span(core.levels).first(4), ElementsAre(-2, 28, -1, -2047));
+  EXPECT_THAT(std::span(core.positions).first(4), ElementsAre(0, 1, 17, 18));
 
   const qmp4vtd_core reversible = first_macroblock(
       Vol{.partitioning = "1 1"}.bytes() +
           closed(intra().put("1" + kDcs + kDcMarker + "0 00010  111 1  00001 1 000001 1 00001100100 1 0000 1")),
       qmp4vtd_vld_mb_dp);
   EXPECT_THAT((std::array{reversible.blocks[1], reversible.blocks[32]}), ElementsAre(-2, -100));
+  EXPECT_THAT(reversible.dc_only, ElementsAre(0, 1, 1, 1, 1, 1));
 }
 
 TEST(Mpeg4, ShortMatrixRepeatsItsLastWeight) {
