@@ -19,6 +19,10 @@ inline Plane plane_of(const qimgp_img& picture, int index) { return {picture.pla
 
 inline Size size_of(const qimgp_img& picture, int index = 0) { return {picture.width[index], picture.height[index]}; }
 
+// The formats of 16-bit samples belong to neither family.
+constexpr bool is_yuv_family(int32_t cs) { return cs >= 0 && cs < QIMGP_CS_RGB565; }
+constexpr bool is_rgb_family(int32_t cs) { return cs >= QIMGP_CS_RGB565 && cs < QIMGP_CS_YUV420P16; }
+
 // Planar, semi-planar and tiled 8-bit YUV.
 constexpr bool is_planar_yuv(int32_t cs) { return cs >= 0 && cs < QIMGP_CS_UYVY; }
 

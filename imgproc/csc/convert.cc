@@ -95,12 +95,9 @@ constexpr Route kBt601FullRangeRoutes[] = {
 
 constexpr Route kBt709Routes[] = {TO_SEMI_PLANAR(QIMGP_CS_RGBA8888, bt709_rgba8888)};
 
-constexpr bool in_yuv_family(int32_t cs) { return cs >= 0 && cs < QIMGP_CS_RGB565; }
-constexpr bool in_rgb_family(int32_t cs) { return cs >= QIMGP_CS_RGB565 && cs < QIMGP_CS_YUV420P16; }
-
 bool names_a_standard(const qimgp_img& src, const qimgp_img& dst) {
   if (src.std == QIMGP_STD_BT601 || dst.std == QIMGP_STD_BT601) return false;
-  return (in_yuv_family(src.cs) && in_rgb_family(dst.cs)) || (in_rgb_family(src.cs) && in_yuv_family(dst.cs));
+  return (is_yuv_family(src.cs) && is_rgb_family(dst.cs)) || (is_rgb_family(src.cs) && is_yuv_family(dst.cs));
 }
 
 int32_t convert_by_standard(const qimgp_img* src, const qimgp_img* dst) {

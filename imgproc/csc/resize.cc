@@ -211,12 +211,6 @@ constexpr struct {
     {QIMGP_CS_NV21, QIMGP_CS_NV12, scale_and_exchange},
 };
 
-// A horizontal pass over a tiled plane of pairs.
-void scale_tiled_pairs(TiledPlane src, Taps columns, uint8_t* dst_a, uint8_t* dst_b, int width) {
-  scaling::scale_tiled_width(src, 0, 2, columns, {dst_a, width}, {width, src.size.height});
-  scaling::scale_tiled_width(src, 1, 2, columns, {dst_b, width}, {width, src.size.height});
-}
-
 }  // namespace
 }  // namespace vorlex::csc
 
@@ -256,23 +250,3 @@ void qimgp_rsz_csc_up_h_yuv420_to_rgb565_gen(const uint8_t* y, const uint8_t* u,
 }
 
 VORLEX_ALIAS(qimgp_rsz_csc_up_h2x_yuv420_to_rgb565_gen, qimgp_rsz_csc_up_h_yuv420_to_rgb565_gen);
-
-void qimgp_nv12t_rsz_up(const uint8_t* src, uint8_t* dst, int32_t dw, int32_t sw, int32_t rows, int32_t k, int32_t rem,
-                        int32_t tiled_width) {
-  scale_tiled_width({src, {tiled_width, rows}}, 0, 1, Taps::enlarging({sw, k, rem}, false), {dst, dw}, {dw, rows});
-}
-
-void qimgp_nv12t_rsz_up_c(const uint8_t* src, uint8_t* dst_a, uint8_t* dst_b, int32_t dw, int32_t sw, int32_t rows,
-                          int32_t k, int32_t rem, int32_t tiled_width) {
-  scale_tiled_pairs({src, {tiled_width, rows}}, Taps::enlarging({sw >> 1, k, rem}, false), dst_a, dst_b, dw);
-}
-
-void qimgp_nv12t_rsz_down_w(const uint8_t* src, uint8_t* dst, int32_t tiled_width, int32_t dw, int32_t rows, int32_t q,
-                            int32_t r) {
-  scale_tiled_width({src, {tiled_width, rows}}, 0, 1, Taps::reducing({dw, q, r}), {dst, dw}, {dw, rows});
-}
-
-void qimgp_nv12t_rsz_down_w_c(const uint8_t* src, uint8_t* dst_a, uint8_t* dst_b, int32_t tiled_width, int32_t dw,
-                              int32_t rows, int32_t q, int32_t r) {
-  scale_tiled_pairs({src, {tiled_width, rows}}, Taps::reducing({dw, q, r}), dst_a, dst_b, dw);
-}

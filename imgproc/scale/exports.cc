@@ -26,6 +26,15 @@ BasicPlane<Byte> packed(Layout layout, Byte* rows, int width) {
   return {rows, ptrdiff_t{width} * layout.pixel_bytes};
 }
 
+void scale_tiled_bytes(TiledPlane src, Taps columns, uint8_t* dst, int width) {
+  scale_tiled_width(src, 0, 1, columns, {dst, width}, {width, src.size.height});
+}
+
+void scale_tiled_pairs(TiledPlane src, Taps columns, uint8_t* dst_a, uint8_t* dst_b, int width) {
+  scale_tiled_width(src, 0, 2, columns, {dst_a, width}, {width, src.size.height});
+  scale_tiled_width(src, 1, 2, columns, {dst_b, width}, {width, src.size.height});
+}
+
 }  // namespace
 
 #define QIMGP_DOWN_MULT(name, layout, turn)                                                                 \
@@ -74,6 +83,18 @@ BasicPlane<Byte> packed(Layout layout, Byte* rows, int width) {
             int32_t dst_stride) {                                                                         \
     const Target to = target(layout, turn, dst, dst_stride, {dw, dh});                                    \
     scale_height(layout, packed(layout, src, to.size.width), Taps::enlarging({sh, k, rem}, linear), to);  \
+  }
+
+#define QIMGP_TILED_UP(name, linear)                                                                        \
+  void name(const uint8_t* src, uint8_t* dst, int32_t dw, int32_t sw, int32_t rows, int32_t k, int32_t rem, \
+            int32_t tiled_width) {                                                                          \
+    scale_tiled_bytes({src, {tiled_width, rows}}, Taps::enlarging({sw, k, rem}, linear), dst, dw);          \
+  }
+
+#define QIMGP_TILED_UP_PAIRS(name, linear)                                                                       \
+  void name(const uint8_t* src, uint8_t* dst_a, uint8_t* dst_b, int32_t dw, int32_t sw, int32_t rows, int32_t k, \
+            int32_t rem, int32_t tiled_width) {                                                                  \
+    scale_tiled_pairs({src, {tiled_width, rows}}, Taps::enlarging({sw >> 1, k, rem}, linear), dst_a, dst_b, dw); \
   }
 
 QIMGP_DOWN_MULT(qimgp_8b_rsz_down_mult, k8b, QIMGP_ROT_NONE)
@@ -176,16 +197,19 @@ int32_t qimgp_get_tile_offset(int32_t width, int32_t height, int32_t x, int32_t 
   return static_cast<int32_t>(tile_offset({width, height}, x, y));
 }
 
-void qimgp_nv12t_rsz_up_mode1(const uint8_t* src, uint8_t* dst, int32_t dw, int32_t sw, int32_t rows, int32_t k,
-                              int32_t rem, int32_t tiled_width) {
-  scale_tiled_width({src, {tiled_width, rows}}, 0, 1, Taps::enlarging({sw, k, rem}, true), {dst, dw}, {dw, rows});
+QIMGP_TILED_UP(qimgp_nv12t_rsz_up, false)
+QIMGP_TILED_UP(qimgp_nv12t_rsz_up_mode1, true)
+QIMGP_TILED_UP_PAIRS(qimgp_nv12t_rsz_up_c, false)
+QIMGP_TILED_UP_PAIRS(qimgp_nv12t_rsz_up_c_mode1, true)
+
+void qimgp_nv12t_rsz_down_w(const uint8_t* src, uint8_t* dst, int32_t tiled_width, int32_t dw, int32_t rows, int32_t q,
+                            int32_t r) {
+  scale_tiled_bytes({src, {tiled_width, rows}}, Taps::reducing({dw, q, r}), dst, dw);
 }
 
-void qimgp_nv12t_rsz_up_c_mode1(const uint8_t* src, uint8_t* dst_a, uint8_t* dst_b, int32_t dw, int32_t sw,
-                                int32_t rows, int32_t k, int32_t rem, int32_t tiled_width) {
-  const Taps columns = Taps::enlarging({sw >> 1, k, rem}, true);
-  scale_tiled_width({src, {tiled_width, rows}}, 0, 2, columns, {dst_a, dw}, {dw, rows});
-  scale_tiled_width({src, {tiled_width, rows}}, 1, 2, columns, {dst_b, dw}, {dw, rows});
+void qimgp_nv12t_rsz_down_w_c(const uint8_t* src, uint8_t* dst_a, uint8_t* dst_b, int32_t tiled_width, int32_t dw,
+                              int32_t rows, int32_t q, int32_t r) {
+  scale_tiled_pairs({src, {tiled_width, rows}}, Taps::reducing({dw, q, r}), dst_a, dst_b, dw);
 }
 
 void qimgp_rsz_8b_org(const uint8_t* src, int32_t src_stride, int32_t dw, int32_t dh, int32_t dst_stride, uint8_t* dst,

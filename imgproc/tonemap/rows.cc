@@ -38,8 +38,6 @@ using OutputRun = uint8_t[3][kRun];
 // The gain for each 12-bit level.
 using Gains = uint16_t[kMaxToned + 1];
 
-constexpr bool is_rgb_family(int32_t cs) { return cs >= QIMGP_CS_RGB565 && cs < QIMGP_CS_YUV420P16; }
-
 using Weights = int16_t[3];
 
 struct Variant {

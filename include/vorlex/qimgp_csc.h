@@ -285,17 +285,6 @@ typedef void qimgp_rsz_csc_gen_fn(const uint8_t* y, const uint8_t* u, const uint
 VORLEX_API qimgp_rsz_csc_gen_fn qimgp_rsz_csc_up_h_yuv420_to_rgb565_gen;
 VORLEX_API qimgp_rsz_csc_gen_fn qimgp_rsz_csc_up_h2x_yuv420_to_rgb565_gen;
 
-/* qimgp_8b_rsz_up and qimgp_8b_rsz_down_w from a T64X32 plane, in the manner of qimgp_nv12t_rsz_up_mode1 and
- * qimgp_nv12t_rsz_up_c_mode1. */
-VORLEX_API void qimgp_nv12t_rsz_up(const uint8_t* src, uint8_t* dst, int32_t dw, int32_t sw, int32_t rows, int32_t k,
-                                   int32_t rem, int32_t tiled_width);
-VORLEX_API void qimgp_nv12t_rsz_up_c(const uint8_t* src, uint8_t* dst_a, uint8_t* dst_b, int32_t dw, int32_t sw,
-                                     int32_t rows, int32_t k, int32_t rem, int32_t tiled_width);
-VORLEX_API void qimgp_nv12t_rsz_down_w(const uint8_t* src, uint8_t* dst, int32_t tiled_width, int32_t dw, int32_t rows,
-                                       int32_t q, int32_t r);
-VORLEX_API void qimgp_nv12t_rsz_down_w_c(const uint8_t* src, uint8_t* dst_a, uint8_t* dst_b, int32_t tiled_width,
-                                         int32_t dw, int32_t rows, int32_t q, int32_t r);
-
 /* Resamples each plane as qimgp_rsz_8b_org does, and converts. */
 VORLEX_API void qimgp_rsz_csc_yuv420_to_rgb888(uint8_t* const* src_plane, const int32_t* width, const int32_t* height,
                                                const int32_t* src_stride, const int32_t* dst_width,

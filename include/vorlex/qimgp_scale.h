@@ -192,12 +192,21 @@ VORLEX_API qimgp_rsz_up_h_fn qimgp_8b8b_rsz_rot_180_up_h_mode1;
 /* The offset of the byte in column x and row y of a QIMGP_CS_T64X32 plane of `width` bytes and `height` rows. */
 VORLEX_API int32_t qimgp_get_tile_offset(int32_t width, int32_t height, int32_t x, int32_t y);
 
-/* qimgp_8b_rsz_up_mode1 from such a plane of `tiled_width` bytes and `rows` rows. The second takes sw / 2 pairs from
- * each row and writes their first bytes to dst_a, their second bytes to dst_b. */
-VORLEX_API void qimgp_nv12t_rsz_up_mode1(const uint8_t* src, uint8_t* dst, int32_t dw, int32_t sw, int32_t rows,
-                                         int32_t k, int32_t rem, int32_t tiled_width);
-VORLEX_API void qimgp_nv12t_rsz_up_c_mode1(const uint8_t* src, uint8_t* dst_a, uint8_t* dst_b, int32_t dw, int32_t sw,
-                                           int32_t rows, int32_t k, int32_t rem, int32_t tiled_width);
+/* The horizontal passes of bytes, from such a plane of `tiled_width` bytes and `rows` rows. */
+typedef void qimgp_rsz_tiled_up_fn(const uint8_t* src, uint8_t* dst, int32_t dw, int32_t sw, int32_t rows, int32_t k,
+                                   int32_t rem, int32_t tiled_width);
+VORLEX_API qimgp_rsz_tiled_up_fn qimgp_nv12t_rsz_up;
+VORLEX_API qimgp_rsz_tiled_up_fn qimgp_nv12t_rsz_up_mode1;
+VORLEX_API void qimgp_nv12t_rsz_down_w(const uint8_t* src, uint8_t* dst, int32_t tiled_width, int32_t dw, int32_t rows,
+                                       int32_t q, int32_t r);
+
+/* The same for pairs, whose first bytes go to dst_a and second bytes to dst_b. `sw` counts bytes, two to a pair. */
+typedef void qimgp_rsz_tiled_up_pairs_fn(const uint8_t* src, uint8_t* dst_a, uint8_t* dst_b, int32_t dw, int32_t sw,
+                                         int32_t rows, int32_t k, int32_t rem, int32_t tiled_width);
+VORLEX_API qimgp_rsz_tiled_up_pairs_fn qimgp_nv12t_rsz_up_c;
+VORLEX_API qimgp_rsz_tiled_up_pairs_fn qimgp_nv12t_rsz_up_c_mode1;
+VORLEX_API void qimgp_nv12t_rsz_down_w_c(const uint8_t* src, uint8_t* dst_a, uint8_t* dst_b, int32_t tiled_width,
+                                         int32_t dw, int32_t rows, int32_t q, int32_t r);
 
 /* Resamples a plane of bytes bilinearly, at positions in eighths. For a side of S samples and D outputs, xpar or ypar
  * is 8 * ((((S - 1) >> s) << 18) / D) + s, where s is the entry of qimgp_tbl_rsz_shift for S / D, at most the last. */

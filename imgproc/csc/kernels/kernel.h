@@ -17,6 +17,9 @@ namespace vorlex::csc {
 
 inline constexpr int kPlanes = 3;
 
+// The bytes in a row of a QIMGP_CS_T256X16 plane.
+inline constexpr int kT256x16Width = 2048;
+
 // The arguments of a qimgp_csc_fn. The sizes are the source's; most kernels read only the first.
 struct Conversion {
   ConstPlane src[kPlanes];
@@ -31,6 +34,9 @@ Conversion conversion_of QIMGP_CSC_PARAMETERS;
 // Call an exported kernel.
 void run(qimgp_csc_fn* kernel, const Conversion& job);
 void run(qimgp_csc_fn* kernel, const qimgp_img& src, const qimgp_img& dst);
+
+// NV12 to RGBA8888 with the arithmetic that QIMGP_CS_T8X8 has to itself.
+qimgp_csc_fn nv12_to_rgba8888_as_t8x8;
 
 // A kernel for U before V, made to serve a source or a destination with V before U.
 template <Kernel kKernel>
@@ -68,13 +74,3 @@ void call_kernel QIMGP_CSC_PARAMETERS {
   void name QIMGP_CSC_PARAMETERS { ::vorlex::csc::call_kernel<__VA_ARGS__> QIMGP_CSC_ARGUMENTS; }
 #define QIMGP_CSC_WIDE_KERNEL(name, ...) \
   VORLEX_ANY_WIDTH(name, QIMGP_CSC_PARAMETERS, QIMGP_CSC_ARGUMENTS, ::vorlex::csc::call_kernel<__VA_ARGS__>)
-
-namespace vorlex::csc {
-
-// The bytes in a row of a QIMGP_CS_T256X16 plane.
-inline constexpr int kT256x16Width = 2048;
-
-// NV12 to RGBA8888 with the arithmetic that QIMGP_CS_T8X8 has to itself.
-qimgp_csc_fn nv12_to_rgba8888_as_t8x8;
-
-}  // namespace vorlex::csc
