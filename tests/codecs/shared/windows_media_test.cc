@@ -23,18 +23,22 @@ TEST(WindowsMediaBlock, PatternBitsFollowTheirNeighbours) {
 
 TEST(WindowsMediaBlock, ReadsEveryEscape) {
   using Levels = std::vector<std::pair<int, int>>;  // (position, level); none for a failure.
-  // In this set 10 is (run 0, level 1) and 0111 the same as the last. The largest level of that run is 12, or 3 as the
-  // last, and the largest run of that level 26, or 40.
+  // In the inter set 10 is (run 0, level 1) and 0111 the same as the last. The largest level of that run is 12, or 3 as
+  // the last, and the largest run of that level 26, or 40. In the intra set 1111 is (run 0, level 3), whose level no
+  // code has with a run above 7, and 0111 is the last (run 0, level 1). Both sets have the same escape.
   const std::string escape = "0000011 ";
   const struct {
     Escapes escapes;
     std::string bits;
     Levels levels;
+    const RunLevelSet* set = &kMidRateInter;
   } cases[] = {
       {Escapes::of_wmv7(4), "10 1  10 0  0111 0", {{1, -1}, {2, 1}, {3, 1}}},
       {Escapes::of_wmv7(4), escape + "1 10 1" + escape + "1 0111 0", {{1, -13}, {2, 4}}},
       {Escapes::of_wmv7(4), escape + "01 0111 0", {{42, 1}}},
       {Escapes::of_msmpeg4(), escape + "01 0111 0", {{41, 1}}},
+      {Escapes::of_msmpeg4(), escape + "01 1111 0  0111 0", {{8, 3}, {9, 1}}, &kMidRateIntra},
+      {Escapes::of_wmv7(4), escape + "01 1111 0  0111 0", {{9, 3}, {10, 1}}, &kMidRateIntra},
       {Escapes::of_msmpeg4(), escape + "00 1 000011 11111011", {{4, -5}}},
       {Escapes::of_wmv7(7), escape + "00 1 000 1 00 010 1 100000000", {{3, -256}}},
       {Escapes::of_vc1(9, true), escape + "00 1 000 11 00 010 0 10000000000", {{3, 1024}}},
@@ -46,14 +50,14 @@ TEST(WindowsMediaBlock, ReadsEveryEscape) {
       {Escapes::of_wmv7(4), "00000000011 1", {{2, -2}}},
       {Escapes::of_wmv8(4), "0 00000000100 1", {{1, 1}, {3, -2}}},
   };
-  for (auto [escapes, bits, expected] : cases) {
+  for (auto [escapes, bits, expected, set] : cases) {
     SCOPED_TRACE(bits);
     const test::BitWriter writer = test::BitWriter().put(bits);
     const std::vector<uint8_t> bytes = writer.bytes();
     BitReader reader(bytes);
     Levels levels;
     const bool read =
-        read_coefficients(reader, kMidRateInter, escapes, [&](int at, int level) { levels.emplace_back(at, level); });
+        read_coefficients(reader, *set, escapes, [&](int at, int level) { levels.emplace_back(at, level); });
     EXPECT_EQ(read, !expected.empty());
     EXPECT_EQ(levels, expected);
     EXPECT_TRUE(!read || reader.position() == writer.size_in_bits());
