@@ -39,7 +39,9 @@ bool Picture::dec_frm(BitReader& reader, const PictureCoding& coding) {
         const int ac_pattern = macroblocks.vld_mb(x, blocks);
         if (ac_pattern == MacroblockReader::kDamaged) return macroblocks.reader().overrun() ? y * columns + x : -1;
         mpeg4part2::idct_put_macroblock(blocks, ac_pattern, frame_, x, y);
-        if (!mpeg4part2::check_more_data(macroblocks.reader())) return y * columns + x + 1;
+        if (!mpeg4part2::check_more_data(macroblocks.reader())) {
+          return y * columns + x + (macroblocks.reader().overrun() ? 0 : 1);
+        }
       }
     }
     return rows * columns;

@@ -120,19 +120,52 @@ TEST(WindowsMedia, HeadersSteerScalersAndSlices) {
   }
 }
 
+// Where macroblock `index` of `picture` differs from that of `other`, or from grey when `other` is null.
+bool macroblock_differs(const Picture& picture, const Picture* other, int index) {
+  const int columns = (picture.width() + 15) / 16;
+  for (int plane = 0; plane < 3; ++plane) {
+    const int side = plane == 0 ? 16 : 8;
+    const int left = index % columns * side;
+    const int top = index / columns * side;
+    for (int y = top; y < std::min(top + side, picture.height(plane)); ++y) {
+      for (int x = left; x < std::min(left + side, picture.width(plane)); ++x) {
+        if (*picture.at(plane, x, y) != (other != nullptr ? *other->at(plane, x, y) : 128)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The macroblocks that the data holds whole are decoded, and the others grey.
 TEST(WindowsMedia, PictureThatIsCutShortEndsInGrey) {
-  for (const char* name : {"msmpeg4v3-encoded", "wmv7-encoded", "wmv8-encoded", "wmv8-x8-fine-weighted"}) {
+  for (const char* name :
+       {"msmpeg4v3-encoded", "wmv7-encoded", "wmv8-encoded", "wmv8-noise-per-macroblock", "wmv8-x8-fine-weighted"}) {
     const Case c = fixture(name);
     const Stream whole = c.stream();
+    Picture expected(QIMGP_CS_YUV420, c.width, c.height);
+    ASSERT_EQ(decoder_of(c.codec_id).decode(whole, expected), VORLEX_OK);
+    const bool has_loop_filter = c.codec_id == kWmv8 && (whole[6] & 0x40) != 0;
     const auto frame = whole.begin() + (c.codec_id == kWmv8 ? 12 : 8);
-    for (int kept = 8; kept < 40; ++kept) {
+    const int columns = (c.width + 15) / 16;
+    const int macroblocks = columns * ((c.height + 15) / 16);
+    bool ends_within_a_row = false;  // X8 codes two rows of blocks at a time, and still keeps what it has whole.
+    for (int kept = 8; frame + kept < whole.end(); kept += kept < 40 ? 1 : 7) {
       const HeapWatch heap;
       Picture picture(QIMGP_CS_YUV420, c.width, c.height);
       const Stream cut = Stream(whole.begin(), frame - 4) + length_prefixed(Stream(frame, frame + kept));
       ASSERT_EQ(decoder_of(c.codec_id).decode(cut, picture), VORLEX_OK) << name << kept;
-      EXPECT_THAT(Stream(picture.at(0, 0, c.height - 1), picture.at(0, c.width, c.height - 1)), Each(128))
-          << name << kept;
+      if (kept < 40) {
+        EXPECT_THAT(Stream(picture.at(0, 0, c.height - 1), picture.at(0, c.width, c.height - 1)), Each(128))
+            << name << kept;
+      }
+      if (has_loop_filter) continue;  // The filter reaches across the end.
+      int index = 0;
+      while (index < macroblocks && !macroblock_differs(picture, &expected, index)) ++index;
+      ends_within_a_row |= index % columns != 0;
+      while (index < macroblocks && !macroblock_differs(picture, nullptr, index)) ++index;
+      EXPECT_EQ(index, macroblocks) << name << kept;
     }
+    EXPECT_TRUE(ends_within_a_row || has_loop_filter) << name;
   }
 }
 

@@ -68,14 +68,18 @@ class qwmv8td_x8 {
         luma_dc_(quantiser),
         chroma_dc_(quantiser <= 4 ? quantiser : quantiser + ((quantiser + 3) >> 3)) {}
 
-  // Luma blocks come in raster order across the picture, and a macroblock's chroma follows its last one.
-  bool decode_macroblock_row(int row) {
+  // Luma blocks come in raster order across the picture, and a macroblock's chroma follows its last one. Returns how
+  // many macroblocks of the row the data held whole, or CodeReader::kDamaged. A block that the end of the data has
+  // spoilt is no damage.
+  int decode_macroblock_row(int row) {
     for (int y = 2 * row; y < 2 * row + 2; ++y) {
       for (int x = 0; x < columns_; ++x) {
-        if (!decode_luma(x, y) || ((x & y & 1) != 0 && !decode_chroma(x / 2, row))) return false;
+        const bool is_whole = decode_luma(x, y) && ((x & y & 1) == 0 || decode_chroma(x / 2, row));
+        if (codes_.reader().overrun()) return y == 2 * row ? 0 : x / 2;
+        if (!is_whole) return CodeReader::kDamaged;
       }
     }
-    return true;
+    return columns_ / 2;
   }
 
   const BitReader& reader() const { return codes_.reader(); }
@@ -207,11 +211,15 @@ bool qwmv8td_x8::decode_chroma(int mb_x, int mb_y) {
 bool qwmv8td_dec_frm_x8(BitReader& reader, int quantiser, bool has_loop_filter, const Frame& frame) {
   const auto [columns, rows] = frame.macroblocks();
   qwmv8td_x8 decoder(reader, quantiser, has_loop_filter, frame);
-  int row = 0;
-  while (row < rows && !decoder.reader().overrun() && decoder.decode_macroblock_row(row)) ++row;
+  for (int row = 0; row < rows; ++row) {
+    const int whole = decoder.decode_macroblock_row(row);
+    if (whole == CodeReader::kDamaged) return false;
+    if (whole < columns) {
+      frame.fill_grey(row * columns + whole, rows * columns);
+      break;
+    }
+  }
   reader = decoder.reader();
-  if (row < rows && !reader.overrun()) return false;
-  frame.fill_grey(row * columns, rows * columns);
   return true;
 }
 

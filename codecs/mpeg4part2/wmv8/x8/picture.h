@@ -6,7 +6,7 @@
 
 namespace vorlex::wmv8::x8 {
 
-// Decodes the blocks into the frame; false for a damaged one. Macroblock rows after the end of the data are grey.
+// Decodes the blocks into the frame; false for a damaged one. Macroblocks that the data does not hold whole are grey.
 [[nodiscard]] bool qwmv8td_dec_frm_x8(BitReader& reader, int quantiser, bool has_loop_filter, const Frame& frame);
 
 }  // namespace vorlex::wmv8::x8
