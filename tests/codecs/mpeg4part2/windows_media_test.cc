@@ -199,7 +199,15 @@ template <class Status>
 Status check_unit_entry(vorlexd_codec codec, int32_t (*entry)(void*, const uint8_t*, int32_t, uint32_t, Status*),
                         Stream prefix, const Stream& picture) {
   const bool has_sequence = prefix.size() > 4;
-  void* context = codec.create(has_sequence ? VORLEXD_SF_SIZED_SEQ : VORLEXD_SF_SIZED, nullptr, nullptr, nullptr);
+  const int32_t stream_format = has_sequence ? VORLEXD_SF_SIZED_SEQ : VORLEXD_SF_SIZED;
+  {
+    HeapWatch heap;
+    heap.fail_allocation(1);
+    int32_t err = 0;
+    EXPECT_EQ(codec.create(stream_format, &err, nullptr, nullptr), nullptr);
+    EXPECT_EQ(err, VORLEX_ERR_NOMEM);
+  }
+  void* context = codec.create(stream_format, nullptr, nullptr, nullptr);
   const auto length = static_cast<int32_t>(picture.size());
   Status status = {};
   status.done = 7;
@@ -216,7 +224,11 @@ Status check_unit_entry(vorlexd_codec codec, int32_t (*entry)(void*, const uint8
 
   vorlexd_opts opts = {};
   const vorlexd_bs in = {prefix.data(), 0, static_cast<int32_t>(prefix.size())};
+  const vorlexd_bs no_data = {nullptr, 0, in.size};
+  const vorlexd_bs no_bytes = {prefix.data(), 0, 0};
   EXPECT_EQ(codec.decode(context, &in, nullptr, nullptr, nullptr), VORLEX_ERR_INVALID);
+  EXPECT_EQ(codec.decode(context, &no_data, &opts, nullptr, nullptr), VORLEX_ERR_INVALID);
+  EXPECT_EQ(codec.decode(context, &no_bytes, &opts, nullptr, nullptr), VORLEX_ERR_INVALID);
   EXPECT_EQ(codec.decode(foreign, &in, &opts, nullptr, nullptr), VORLEX_ERR_INVALID);
   EXPECT_EQ(codec.decode(context, &in, &opts, nullptr, nullptr), VORLEX_ERR_NEED_DATA);
   for (int i = 0; i < 2; ++i) EXPECT_EQ(entry(context, picture.data(), length, 0, &status), VORLEX_OK);
