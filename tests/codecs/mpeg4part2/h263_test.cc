@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "vorlex/mpeg4v.h"
+
 #include <random>
 
 #include "codecs/mpeg4part2/h263/loop_filter.h"
@@ -109,6 +111,62 @@ TEST(H263, RefusesWhatItCannotDecode) {
   EXPECT_EQ(Decoder(VORLEXD_CODEC_H263, VORLEXD_SF_FRAMED).create_result, VORLEX_ERR_INVALID);
   EXPECT_EQ(Decoder(VORLEXD_CODEC_H263, VORLEXD_SF_LENGTH).decode(Stream{0, 0, 0, 1}, nullptr), VORLEX_ERR_NEED_DATA);
   EXPECT_EQ(Decoder(VORLEXD_CODEC_H263, VORLEXD_SF_LENGTH).decode(Stream(4) + sound, nullptr), VORLEX_ERR_FORMAT);
+}
+
+// The entry points that H.263 and MPEG-4 Visual export beside the codec table, called as a caller of either would.
+TEST(H263, EntryPointsOfBothDecodersRefuseBadCalls) {
+  const struct {
+    vorlexd_codec codec;
+    int32_t refused_format;  // 0 where every format is taken.
+    Stream stream;
+  } cases[] = {
+      {{q263td_create, q263td_decode, q263td_delete}, VORLEXD_SF_FRAMED, flat(plus_header(32, 16), 2).bytes()},
+      {{qmp4vtd_create, qmp4vtd_decode, qmp4vtd_delete}, 0, fixture("mpeg4-plain").stream()},
+  };
+  for (const auto& [codec, refused_format, stream] : cases) {
+    HeapWatch heap;
+    int32_t err = 1;
+    if (refused_format != 0) {
+      EXPECT_EQ(codec.create(refused_format, &err, nullptr, nullptr), nullptr);
+      EXPECT_EQ(std::exchange(err, 1), VORLEX_ERR_INVALID);
+      EXPECT_EQ(codec.create(refused_format, nullptr, nullptr, nullptr), nullptr);
+    }
+    for (int nth = 1;; ++nth) {
+      heap.fail_allocation(nth);
+      void* context = codec.create(VORLEXD_SF_START_CODE, &err, nullptr, nullptr);
+      if (!heap.has_failed()) {
+        codec.destroy(context);
+        break;
+      }
+      EXPECT_EQ(context, nullptr) << nth;
+      EXPECT_EQ(std::exchange(err, 1), VORLEX_ERR_NOMEM) << nth;
+    }
+    EXPECT_EQ(heap.live_bytes, 0);
+
+    heap.failing = 0;
+    void* context = codec.create(VORLEXD_SF_START_CODE, &err, nullptr, nullptr);
+    ASSERT_EQ(err, VORLEX_OK);
+    Stream data = stream;
+    uint64_t foreign[8] = {};
+    vorlexd_opts opts = {};
+    const vorlexd_bs in = {data.data(), 0, static_cast<int32_t>(data.size())};
+    const vorlexd_bs no_data = {nullptr, 0, 1};
+    const vorlexd_bs empty = {data.data(), 0, 0};
+    EXPECT_EQ(codec.decode(nullptr, &in, &opts, nullptr, nullptr), VORLEX_ERR_INVALID);
+    EXPECT_EQ(codec.decode(foreign, &in, &opts, nullptr, nullptr), VORLEX_ERR_INVALID);
+    EXPECT_EQ(codec.decode(context, &no_data, &opts, nullptr, nullptr), VORLEX_ERR_INVALID);
+    EXPECT_EQ(codec.decode(context, &empty, &opts, nullptr, nullptr), VORLEX_ERR_INVALID);
+    EXPECT_EQ(codec.decode(context, &in, nullptr, nullptr, nullptr), VORLEX_ERR_INVALID);
+    // Without a destination the picture is decoded all the same, and the information filled.
+    vorlexd_info info = {};
+    EXPECT_EQ(codec.decode(context, &in, &opts, nullptr, &info), VORLEX_OK);
+    EXPECT_EQ(info.produced, 1);
+    codec.destroy(nullptr);
+    codec.destroy(foreign);
+    EXPECT_THAT(foreign, testing::Each(0U));
+    codec.destroy(context);
+    EXPECT_EQ(heap.live_bytes, 0);
+  }
 }
 
 TEST(H263, DamagedMacroblockLeavesNothingBehind) {
