@@ -37,8 +37,9 @@ def code_set(qp):
     return [canonical(re.sub(r'["\s]', "", text)) for text in re.findall(r'(?:"[-\w]+"\s*)+', body)]
 
 
-RANK_PAIRS, MODE_BY_RANK = table("kRankPairs"), table("kModeByRank")
-TOP_ROW, CONTEXTS, PAIRS, SINGLES = map(table, ("kTopRowWords", "kPairContexts", "kPairWords", "kSingleWords"))
+RANK_PAIRS, MODE_BY_RANK = table("qrvxxt_tbl_aic_pair_rv30"), table("qrvxxt_tbl_aic_ctx_rv30")
+TOP_ROW, CONTEXTS, PAIRS, SINGLES = map(table, ("qrvxxt_tbl_aic_top_rv40", "qrvxxt_tbl_aic_ctx_rv40",
+                                                "qrvxxt_tbl_aic_pair_rv40", "qrvxxt_tbl_aic_one_rv40"))
 
 
 def unmark(word):

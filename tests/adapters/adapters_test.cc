@@ -104,6 +104,14 @@ TEST(Adapters, HevcDoesNotTakeACutSliceForAPicture) {
   EXPECT_EQ(decoder.decode(whole, picture), VORLEX_OK);
 }
 
+// The first frame of a VP9 stream, decoded but not shown.
+Stream hidden_vp9_key_frame() {
+  constexpr int kShowFrame = 0x02;  // In the first byte of a profile 0 key frame.
+  Stream stream = fixture("vp9-odd").stream();
+  stream.at(sizeof(vorlexd_ivf_hdr)) &= ~kShowFrame;
+  return stream;
+}
+
 TEST(Adapters, RefuseWithTheirOwnCodes) {
   const struct {
     int codec_id;
@@ -113,6 +121,7 @@ TEST(Adapters, RefuseWithTheirOwnCodes) {
       {VORLEXD_CODEC_VP9, {1, 0, 0, 0}, VORLEX_ERR_NEED_DATA},
       {VORLEXD_CODEC_VP9, ivf_framed({}), VORLEX_ERR_FORMAT},
       {VORLEXD_CODEC_VP9, ivf_framed({1, 2, 3}), VORLEX_ERR_DECODE},
+      {VORLEXD_CODEC_VP9, hidden_vp9_key_frame(), VORLEX_ERR_DECODE},
       {VORLEXD_CODEC_VP9, fixture("vp9-444").stream(), VORLEX_ERR_UNSUPPORTED},
       {VORLEXD_CODEC_VP9, fixture("vp9-12-bit").stream(), VORLEX_ERR_UNSUPPORTED},
       {VORLEXD_CODEC_AV1, {}, VORLEX_ERR_INVALID},
@@ -132,6 +141,8 @@ TEST(Adapters, TellTheSizeWithoutADestinationAndReportMissingMemory) {
   for (const char* name : {"vp9-bt2020", "av1-10-bit"}) {
     const Case c = fixture(name);
     HeapWatch heap;
+    heap.fail_allocation(2);  // The handle's, then the context's.
+    EXPECT_EQ(Decoder(c.codec_id, c.stream_format).create_result, VORLEX_ERR_NOMEM);
     Decoder decoder(c.codec_id, c.stream_format);
     heap.fail_allocation(1);
     EXPECT_EQ(decoder.decode(c.stream(), nullptr), VORLEX_ERR_NOMEM);

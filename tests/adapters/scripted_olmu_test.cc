@@ -18,6 +18,9 @@ struct Script {
   std::map<int32_t, int32_t> properties = {
       {kOlmuIsHdr, 0}, {kOlmuBitDepth, 8}, {kOlmuMasteringNits, 0}, {kOlmuTransfer, 1}};
   int32_t format = kOlmuYuv420;
+  bool obeys_eight_bits = false;   // Gives the format that 2420 asks for rather than `format`.
+  bool ends_with_picture = false;  // The picture comes out only when the input is said to have ended.
+  bool has_ended = false;
 
   std::string calls;
   std::vector<vorlex::test::Stream> units;
@@ -48,6 +51,8 @@ int32_t olmud_config(olmud*, int32_t id, int32_t* value, int32_t* size) {
   const bool is_read = script.properties.contains(id);
   note(std::to_string(id) + (is_read ? "" : '=' + std::to_string(*value)));
   if (is_read) *value = script.properties[id];
+  script.has_ended |= id == kOlmuEndOfInput;
+  if (id == kOlmuEightBits && script.obeys_eight_bits) script.format = *value != 0 ? kOlmuYuv420 : kOlmuYuv420P16;
   return -1;
 }
 
@@ -64,7 +69,7 @@ int32_t olmud_pull(olmud*, olmud_picture** slot) {
              {},
              {samples, samples, samples}};
   note("pull");
-  *slot = script.units_before_picture <= 0 ? &picture : nullptr;
+  *slot = script.units_before_picture <= 0 || (script.ends_with_picture && script.has_ended) ? &picture : nullptr;
   return 0;
 }
 
@@ -112,6 +117,34 @@ TEST_F(ScriptedOlmu, FeedsUnitsUntilThereIsAPicture) {
   script.units_before_picture = 2;
   EXPECT_EQ(Decoder(VORLEXD_CODEC_HEVC, VORLEXD_SF_START_CODE).decode(kTwoUnits, nullptr), VORLEX_OK);
   EXPECT_THAT(script.units, ElementsAre(kTwoUnits, length_prefixed({9, 10})));
+}
+
+TEST_F(ScriptedOlmu, SaysOnceThatTheInputHasEndedAndPullsALastTime) {
+  for (const bool ends_with_picture : {true, false}) {
+    script = {};
+    script.units_before_picture = 9;
+    script.ends_with_picture = ends_with_picture;
+    Picture picture(QIMGP_CS_YUV420, 5, 3);
+    Decoder decoder(VORLEXD_CODEC_HEVC, VORLEXD_SF_LENGTH);
+    script.calls.clear();
+    EXPECT_EQ(decoder.decode(kTwoUnits, picture), ends_with_picture ? VORLEX_OK : VORLEX_ERR_NEED_DATA);
+    EXPECT_EQ(script.calls, ends_with_picture ? "9000=1 416 419 417 2420=1 2202=1 pull release "
+                                              : "9000=1 416 419 417 2420=1 2202=1 pull ");
+    EXPECT_EQ(picture.is_untouched(), !ends_with_picture);
+  }
+}
+
+TEST_F(ScriptedOlmu, TakesTheToneMappingWordThroughAConversion) {
+  script.properties[kOlmuIsHdr] = 1;
+  script.properties[kOlmuBitDepth] = 10;
+  script.obeys_eight_bits = true;
+  for (const int tonemap : {1, 0}) {
+    Picture rgba(QIMGP_CS_RGBA8888, 8, 8);
+    rgba.img()->tonemap = tonemap;
+    script.calls.clear();
+    EXPECT_EQ(Decoder(VORLEXD_CODEC_HEVC, VORLEXD_SF_LENGTH).decode(kTwoUnits, rgba), VORLEX_OK);
+    EXPECT_NE(script.calls.find(tonemap != 0 ? "2420=0" : "2420=1"), std::string::npos) << script.calls;
+  }
 }
 
 TEST_F(ScriptedOlmu, ToneMapsAPictureOfAnySize) {
