@@ -20,6 +20,29 @@ std::string macroblocks(int count, bool lighter = false) {
   return bits;
 }
 
+std::string binary(int count, int value) {
+  std::string digits;
+  while (count-- > 0) digits += (value >> count & 1) != 0 ? '1' : '0';
+  return digits;
+}
+
+// The sizes of the level and the run of a fixed-length escape.
+struct EscapeSizes {
+  int level_bits;
+  int run_bits;
+};
+
+// A macroblock whose first luma block has a level of 10 at the first AC place, coded as a fixed-length escape. The
+// first such escape of a unit gives the sizes of its fields, the others leave them out. Its coded block pattern is Y0
+// alone, which the symbol 111000 gives where no macroblock above has a coded block.
+std::string textured_macroblock(EscapeSizes sizes, bool gives_sizes, const std::string& quantiser = "") {
+  const std::string given = gives_sizes ? binary(3, sizes.level_bits) + binary(2, sizes.run_bits - 3) : "";
+  const std::string escape = "1111010 00 1" + given + binary(sizes.run_bits, 0) + "0" + binary(sizes.level_bits, 10);
+  return "010101 0 " + quantiser + " 1 " + escape + " 1 1 1 00 00";
+}
+
+constexpr EscapeSizes kEscapeSizes = {5, 4};
+
 constexpr int kGrey = 128;
 constexpr int kLighter = 129;
 
@@ -186,6 +209,57 @@ TEST_F(Vc1, SlicesCompleteAPictureAndDoNotPredictFromEachOther) {
   EXPECT_EQ(luma(31, 15), kLighter);
   EXPECT_EQ(luma(31, 16), kGrey);
   EXPECT_EQ(decode(rest), VORLEX_ERR_DECODE) << "The picture is complete already.";
+}
+
+// A picture of 32 x 32 from a handle of its own.
+std::vector<uint8_t> pixels_of(const Stream& stream) {
+  Decoder decoder(VORLEXD_CODEC_VC1, VORLEXD_SF_START_CODE);
+  Picture picture(QIMGP_CS_YUV420, 32, 32);
+  EXPECT_EQ(decoder.decode(stream, picture), VORLEX_OK);
+  return picture.pixels();
+}
+
+TEST(Vc1Quantisers, AlternativeQuantisersHaveNoHalfStep) {
+  // An I picture at PQINDEX `index` with HALFQP `half_step`, up to DQUANTFRM.
+  const auto header = [](int index, int half_step) {
+    return "110 0 " + binary(5, index) + binary(1, half_step) + "1 0 0000 0 0 0";
+  };
+  const auto textured = [](const std::string& flat_macroblock, const std::string& quantiser = "") {
+    return textured_macroblock(kEscapeSizes, true, quantiser) + flat_macroblock + flat_macroblock + flat_macroblock;
+  };
+  const std::string flat = "1 0 1111 00 00";
+  const std::vector<uint8_t> plain = pixels_of(kHeaders + unit(0x0D, header(4, 0) + "0" + textured(flat)));
+  EXPECT_NE(plain, pixels_of(kHeaders + unit(0x0D, header(4, 1) + "0" + textured(flat)))) << "No half step shows.";
+
+  // MQDIFF 0 for every macroblock, and ALTPQUANT 5 for the macroblocks on all four edges, which here are all.
+  EXPECT_EQ(pixels_of(kHeaders + unit(0x0D, header(4, 1) + "1 11 0" + textured("1 0 000 1111 00 00", "000"))), plain);
+  EXPECT_EQ(pixels_of(kHeaders + unit(0x0D, header(4, 1) + "1 00 000" + textured(flat))),
+            pixels_of(kHeaders + unit(0x0D, header(5, 0) + "0" + textured(flat))));
+}
+
+TEST(Vc1Quantisers, PredictionScalesByRoundedReciprocals) {
+  // Each macroblock sets its own quantiser with ABSMQ: 30, where the first luma DC is 1, then 16, where the DC of 1 at
+  // a step of 21 is taken to (21 x 18725 + 2^17) >> 18 = 2 at a step of 14.
+  const Stream stream =
+      sequence(32, 16) + entry_point() +
+      unit(0x0D, kUpToDquant + "1 11 0" + "1 0 111 11110 010 1 1 1 00 00" + "1 0 111 10000 1 1 1 1 00 00");
+  Decoder decoder(VORLEXD_CODEC_VC1, VORLEXD_SF_START_CODE);
+  Picture picture(QIMGP_CS_YUV420, 32, 16);
+  ASSERT_EQ(decoder.decode(stream, picture), VORLEX_OK);
+  EXPECT_EQ(*picture.at(0, 15, 15), kGrey + 3);
+  EXPECT_EQ(*picture.at(0, 16, 0), kGrey + 4);
+}
+
+TEST(Vc1Quantisers, EachUnitGivesTheSizesOfItsEscapesAgain) {
+  const EscapeSizes wider = {6, 5};
+  const std::vector<uint8_t> pixels =
+      pixels_of(kHeaders + frame(textured_macroblock(kEscapeSizes, true) + textured_macroblock(kEscapeSizes, false)) +
+                second_row("0" + textured_macroblock(wider, true) + textured_macroblock(wider, false)));
+  const auto luma = [&pixels](int x, int y) { return pixels.at(32 * y + x); };
+  EXPECT_NE(luma(0, 0), kGrey);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 32; ++x) ASSERT_EQ(luma(x, y + 16), luma(x % 16, y)) << x << ", " << y;
+  }
 }
 
 TEST(Vc1Memory, AnyAllocationMayFail) {

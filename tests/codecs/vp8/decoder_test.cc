@@ -109,6 +109,21 @@ TEST_F(Vp8, SpendsNothingOnAKeyFrameThatCannotBeSeen) {
   EXPECT_LT(heap.peak_bytes, 100'000);
 }
 
+TEST_F(Vp8, AllocatesByThePictureAndNotByTheMacroblock) {
+  // The number of allocations and the peak of the heap.
+  const auto heap_for = [this](int width, int height) {
+    Decoder fresh(VORLEXD_CODEC_VP8, VORLEXD_SF_FRAMED);
+    HeapWatch heap;
+    EXPECT_EQ(fresh.decode(Vp8Frame{.width = width, .height = height, .partitions = {noise(50000)}}.framed(), picture),
+              VORLEX_OK);
+    return std::pair(heap.allocations, heap.peak_bytes);
+  };
+  const auto [small_allocations, small_peak] = heap_for(64, 48);
+  const auto [allocations, peak] = heap_for(1920, 1080);
+  EXPECT_EQ(allocations, small_allocations);
+  EXPECT_LT(peak, 4'500'000);
+}
+
 TEST_F(Vp8, FollowsTheSizeOfEachKeyFrameAndIgnoresScaleAndVersion) {
   ASSERT_EQ(decode(Vp8Frame{.width = 16, .height = 16}.framed()), VORLEX_OK);
   ASSERT_EQ(decode(Vp8Frame{.version = 5, .width = 0xC000 | 100, .height = 0x4000 | 60}.framed()), VORLEX_OK);
