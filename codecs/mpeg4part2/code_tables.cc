@@ -2,6 +2,7 @@
 #include "platform/compiler.h"
 #include "vorlex/h263.h"
 #include "vorlex/mpeg4v.h"
+#include "vorlex/realvideo.h"
 
 // clang-format off
 // The second-level table of each class, within the 240 entries of a set.
@@ -99,6 +100,8 @@ static const uint16_t kAdvancedIntraTcoef[240] = {
     0x4003, 0x4021,
 };
 const uint16_t* const q263t_tbl_tcoef_aic_sub[32] = VORLEX_TCOEF_CLASSES(kAdvancedIntraTcoef);
+VORLEX_ALIAS(qrv_tbl_tcoef_sub, q263t_tbl_tcoef_sub);
+VORLEX_ALIAS(qrv_tbl_tcoef_sub_aic, q263t_tbl_tcoef_aic_sub);
 
 const uint8_t qmp4vtd_tbl_tcoef_len[32] = {
     120, 32, 32, 32, 48, 48, 48, 48, 48, 48, 48, 48, 48, 48, 48, 48, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,

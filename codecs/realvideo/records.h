@@ -29,7 +29,7 @@ struct qrvxxtd_fmt_rec {
   SubVersion sub_version = SubVersion::k10;
   uint32_t options = 0;
   uint32_t version_word = 0;
-  int listed_sizes = 0;        // The reduced sizes that the record holds.
+  int listed_sizes = 0;        // The reduced sizes that the record holds: none unless its major version is 2 or 3.
   Size sizes[kMaxSizes] = {};  // The native size, then the reduced ones, then empty ones.
 
   bool has_option(int bit) const { return (options >> bit & 1) != 0; }

@@ -153,6 +153,8 @@ VORLEX_API void aic_pred(int16_t* block, int16_t* above, int16_t* left, int32_t 
 VORLEX_API void aic_default(int16_t* above, int16_t* left);
 VORLEX_API void aic_clear(int16_t* row, int16_t* left, int32_t columns);
 
+VORLEX_API const uint16_t* const qrv_tbl_tcoef_sub[32];
+VORLEX_API const uint16_t* const qrv_tbl_tcoef_sub_aic[32];
 VORLEX_API const int16_t qrv_tbl_sfmt_w[8];
 VORLEX_API const int16_t qrv_tbl_sfmt_h[8];
 VORLEX_API const int16_t qrv_tbl_blk_off_pel[6];

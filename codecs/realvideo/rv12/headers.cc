@@ -52,7 +52,7 @@ bool vld_sh_rv20(BitReader& reader, const qrvxxtd_fmt_rec& format, const SliceHe
   slice.quant = reader.read(5);
   if (format.sub_version == SubVersion::k30) reader.skip(1);
   slice.repeated.temporal_reference = reader.read(format.sub_version == SubVersion::k10 ? 8 : 13);
-  if (has_later_options(format)) slice.repeated.size_index = reader.read(size_index_bits(format.announced_sizes()));
+  if (has_later_options(format)) slice.repeated.size_index = reader.read(size_index_bits(format.listed_sizes));
 
   // A slice goes on where the one before it ended, whatever its address says.
   const Size macroblocks = macroblocks_of(format.sizes[slice.repeated.size_index]);

@@ -127,6 +127,11 @@ TEST_F(RealVideo, TheSizeIndexPicksFromTheList) {
     ASSERT_EQ(decode(stream), VORLEX_OK);
     EXPECT_EQ(std::pair(info_.width, info_.height), std::pair(16, 16));
   }
+  // Only records of major version 2 and 3 have a list, whatever the options announce.
+  ASSERT_EQ(decode(format("RV20", 0x40400000, 2 << 16, sizes) + frame({rv20_header(field(13, 0)) + kTwoOf60})),
+            VORLEX_OK);
+  EXPECT_EQ(std::pair(info_.width, info_.height), std::pair(32, 16));
+  EXPECT_THAT(picture_.pixels(), Each(60));
 }
 
 TEST_F(RealVideo, AMacroblockOfVersion4MayChangeTheQp) {

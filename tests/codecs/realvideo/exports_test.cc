@@ -50,6 +50,35 @@ TEST_F(RealVideoSteps, ReportEachRecord) {
   EXPECT_EQ(qrvxxtd_dec(context_, data_.data(), size(), &dst_, &status_), QRVXXTD_RESIZED);
 }
 
+TEST_F(RealVideoSteps, RefuseForeignContextsAndMissingArguments) {
+  Stream stream = kRv40Format + kRv40Frame;
+  vorlexd_bs in = {stream.data(), 0, static_cast<int32_t>(stream.size())};
+  vorlexd_opts opts = {};
+  uint32_t foreign[4] = {};
+  for (void* context : {static_cast<void*>(nullptr), static_cast<void*>(foreign)}) {
+    EXPECT_EQ(qrvxxtd_decode(context, &in, &opts, &dst_, nullptr), VORLEX_ERR_INVALID);
+    EXPECT_EQ(qrvxxtd_bs(context, stream.data(), 4, &dst_, &status_), VORLEX_ERR_INVALID);
+    qrvxxtd_delete(context);
+  }
+  EXPECT_EQ(qrvxxtd_decode(context_, nullptr, &opts, &dst_, nullptr), VORLEX_ERR_INVALID);
+  EXPECT_EQ(qrvxxtd_decode(context_, &in, nullptr, &dst_, nullptr), VORLEX_ERR_INVALID);
+  for (const int32_t size : {0, -1}) {
+    in.size = size;
+    EXPECT_EQ(qrvxxtd_decode(context_, &in, &opts, &dst_, nullptr), VORLEX_ERR_INVALID);
+  }
+  in = {nullptr, 0, 4};
+  EXPECT_EQ(qrvxxtd_decode(context_, &in, &opts, &dst_, nullptr), VORLEX_ERR_INVALID);
+  EXPECT_EQ(qrvxxtd_bs(context_, kRv40Format.data(), static_cast<int32_t>(kRv40Format.size()), &dst_, nullptr),
+            VORLEX_ERR_NO_RESULT);
+
+  // None of this was taken for the format record.
+  in = {stream.data(), 0, static_cast<int32_t>(stream.size())};
+  vorlexd_info info = {};
+  EXPECT_EQ(qrvxxtd_decode(context_, &in, &opts, nullptr, &info), VORLEX_ERR_DECODE);
+  EXPECT_EQ(take(kRv40Frame), QRVXXTD_RESIZED);
+  EXPECT_EQ(std::pair(status_.width, status_.height), std::pair(32, 16));
+}
+
 TEST_F(RealVideoSteps, DecodeAndConcealMacroblocks) {
   take(format("RV10", 0, 0, {}, 16, 16 * 104));
   EXPECT_EQ(vld_mb_ip(context_, &core_), -1);
