@@ -154,6 +154,24 @@ TEST_F(H264Test, DeblocksAsTheLastSliceAsks) {
   EXPECT_EQ(filtered(0, 0, 2, -12), std::pair(100, 100));
 }
 
+// 64 slices in a row of 65 macroblocks, and a 65th for the row below: the first and the last slice meet only there.
+TEST_F(H264Test, TellsSlicesApartBeyond64) {
+  constexpr int kWidth = 65;
+  constexpr uint32_t kWithinSlices = 2;
+  Stream stream = Sps{.width = kWidth}.write() + Pps{}.write();
+  for (uint32_t i = 0; i < 64; ++i) {
+    std::vector<uint8_t> levels(i == 63 ? 2 : 1, i == 0 ? 100 : 108);
+    stream = stream + Slice{.first_mb = i, .levels = levels, .deblocking = kWithinSlices}.write();
+  }
+  const std::vector<uint8_t> row(kWidth, 108);
+  stream = stream + Slice{.first_mb = kWidth, .levels = row, .deblocking = kWithinSlices}.write();
+  Picture wide(QIMGP_CS_YUV420, 16 * kWidth, 32);
+  ASSERT_EQ(decoder.decode(stream, wide), VORLEX_OK);
+  EXPECT_EQ(*wide.at(0, 8, 15), 100);
+  EXPECT_EQ(*wide.at(0, 8, 16), 108);
+  EXPECT_EQ(*wide.at(0, 15, 8), 100);
+}
+
 TEST_F(H264Test, ScalesCrWithItsOwnOffset) {
   const std::string chroma_dc_of_one = "0001000 1 1 1  1 0 1  1 0 1";
   const Stream slice = Slice{.more = chroma_dc_of_one}.write();
