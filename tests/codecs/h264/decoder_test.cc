@@ -180,6 +180,35 @@ TEST_F(H264Test, ScalesCrWithItsOwnOffset) {
   EXPECT_EQ(*picture.at(2, 4, 4), 129);
 }
 
+// One macroblock of Intra_16x16 DC prediction at QP 26, whose only level is its first DC coefficient; a level of L adds
+// ((52 * L + 32) >> 6 + 32) >> 6 to 128. An escape of more than 15 ones is refused.
+TEST_F(H264Test, ReadsLevelEscapesInCabac) {
+  static constexpr int kPrefixOnes = 14;
+  const auto decode_level = [this](int magnitude, int escape_ones = 0) {
+    CabacWriter bins(26);
+    bins.bin(3, 1).terminate(0).bin(6, 0).bin(7, 0).bin(9, 1).bin(10, 0);  // mb_type 3
+    bins.bin(64, 0).bin(60, 0).bin(88, 1).bin(105, 1).bin(166, 1);         // modes, mb_qp_delta, one level
+    bins.bin(228, magnitude > 1 ? 1 : 0);
+    for (int ones = 1; ones < std::min(magnitude - 1, kPrefixOnes); ++ones) bins.bin(232, 1);
+    if (magnitude > 1 && magnitude - 1 < kPrefixOnes) bins.bin(232, 0);
+    if (escape_ones > 0) {
+      for (int i = 0; i < escape_ones; ++i) bins.bypass(1);
+    } else if (magnitude - 1 >= kPrefixOnes) {
+      bins.bypass_exp_golomb(magnitude - 1 - kPrefixOnes);
+    }
+    bins.bypass(0).terminate(1);
+    const int32_t result =
+        decode(Sps{.width = 1, .height = 1}.write() + Pps{.cabac = true}.write() + Slice{.cabac = bins.bits()}.write());
+    return result == VORLEX_OK ? *picture.at(0, 8, 8) : result;
+  };
+  EXPECT_EQ(decode_level(1), 129);
+  EXPECT_EQ(decode_level(14), 139);
+  EXPECT_EQ(decode_level(15), 140);
+  EXPECT_EQ(decode_level(16), 141);
+  EXPECT_EQ(decode_level(100), 209);
+  EXPECT_EQ(decode_level(15, 16), VORLEX_ERR_DECODE);
+}
+
 TEST_F(H264Test, TurnsLengthsIntoStartCodes) {
   Stream input;
   for (const Stream& nal : {Sps{}.write(), Pps{}.write(), kWhole})
