@@ -154,12 +154,59 @@ TEST_F(H264Test, DeblocksAsTheLastSliceAsks) {
   EXPECT_EQ(filtered(0, 0, 2, -12), std::pair(100, 100));
 }
 
+// 64 slices in a row of 65 macroblocks, and a 65th for the row below: the first and the last slice meet only there.
+TEST_F(H264Test, TellsSlicesApartBeyond64) {
+  constexpr int kWidth = 65;
+  constexpr uint32_t kWithinSlices = 2;
+  Stream stream = Sps{.width = kWidth}.write() + Pps{}.write();
+  for (uint32_t i = 0; i < 64; ++i) {
+    std::vector<uint8_t> levels(i == 63 ? 2 : 1, i == 0 ? 100 : 108);
+    stream = stream + Slice{.first_mb = i, .levels = levels, .deblocking = kWithinSlices}.write();
+  }
+  const std::vector<uint8_t> row(kWidth, 108);
+  stream = stream + Slice{.first_mb = kWidth, .levels = row, .deblocking = kWithinSlices}.write();
+  Picture wide(QIMGP_CS_YUV420, 16 * kWidth, 32);
+  ASSERT_EQ(decoder.decode(stream, wide), VORLEX_OK);
+  EXPECT_EQ(*wide.at(0, 8, 15), 100);
+  EXPECT_EQ(*wide.at(0, 8, 16), 108);
+  EXPECT_EQ(*wide.at(0, 15, 8), 100);
+}
+
 TEST_F(H264Test, ScalesCrWithItsOwnOffset) {
   const std::string chroma_dc_of_one = "0001000 1 1 1  1 0 1  1 0 1";
   const Stream slice = Slice{.more = chroma_dc_of_one}.write();
   ASSERT_EQ(decode(Sps{.width = 1, .height = 1}.write() + Pps{.qp = 28, .cr_offset = -6}.write() + slice), VORLEX_OK);
   EXPECT_EQ(*picture.at(1, 4, 4), 130);
   EXPECT_EQ(*picture.at(2, 4, 4), 129);
+}
+
+// One macroblock of Intra_16x16 DC prediction at QP 26, whose only level is its first DC coefficient; a level of L adds
+// ((52 * L + 32) >> 6 + 32) >> 6 to 128. An escape of more than 15 ones is refused.
+TEST_F(H264Test, ReadsLevelEscapesInCabac) {
+  static constexpr int kPrefixOnes = 14;
+  const auto decode_level = [this](int magnitude, int escape_ones = 0) {
+    CabacWriter bins(26);
+    bins.bin(3, 1).terminate(0).bin(6, 0).bin(7, 0).bin(9, 1).bin(10, 0);  // mb_type 3
+    bins.bin(64, 0).bin(60, 0).bin(88, 1).bin(105, 1).bin(166, 1);         // modes, mb_qp_delta, one level
+    bins.bin(228, magnitude > 1 ? 1 : 0);
+    for (int ones = 1; ones < std::min(magnitude - 1, kPrefixOnes); ++ones) bins.bin(232, 1);
+    if (magnitude > 1 && magnitude - 1 < kPrefixOnes) bins.bin(232, 0);
+    if (escape_ones > 0) {
+      for (int i = 0; i < escape_ones; ++i) bins.bypass(1);
+    } else if (magnitude - 1 >= kPrefixOnes) {
+      bins.bypass_exp_golomb(magnitude - 1 - kPrefixOnes);
+    }
+    bins.bypass(0).terminate(1);
+    const int32_t result =
+        decode(Sps{.width = 1, .height = 1}.write() + Pps{.cabac = true}.write() + Slice{.cabac = bins.bits()}.write());
+    return result == VORLEX_OK ? *picture.at(0, 8, 8) : result;
+  };
+  EXPECT_EQ(decode_level(1), 129);
+  EXPECT_EQ(decode_level(14), 139);
+  EXPECT_EQ(decode_level(15), 140);
+  EXPECT_EQ(decode_level(16), 141);
+  EXPECT_EQ(decode_level(100), 209);
+  EXPECT_EQ(decode_level(15, 16), VORLEX_ERR_DECODE);
 }
 
 TEST_F(H264Test, TurnsLengthsIntoStartCodes) {

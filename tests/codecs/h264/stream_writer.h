@@ -1,11 +1,13 @@
-// Writes small CAVLC streams of flat macroblocks.
+// Writes small streams of flat macroblocks, and the arithmetic code of CABAC.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "codecs/h264/cabac_tables.h"
 #include "tests/support/bit_writer.h"
 #include "tests/support/decoder.h"
 
@@ -65,6 +67,7 @@ struct Sps {
 
 struct Pps {
   uint32_t sps_id = 0;
+  bool cabac = false;
   bool dispersed = false;  // Two slice groups, like a chessboard.
   int qp = 26;
   int cr_offset = 0;
@@ -73,7 +76,7 @@ struct Pps {
   Stream write() const {
     BitWriter bits;
     put_ue(bits, {0, sps_id});
-    bits.put("0 0").put(dispersed ? "010 010" : "1").put("1 1 0 00");
+    bits.put(1, cabac).put("0").put(dispersed ? "010 010" : "1").put("1 1 0 00");
     put_se(bits, qp - 26);
     bits.put("1 1 1 0").put(1, redundant_count).put("0 0");
     put_se(bits, cr_offset);
@@ -85,6 +88,7 @@ struct Slice {
   uint32_t first_mb = 0;
   std::vector<uint8_t> levels = {};  // An I_PCM macroblock of each.
   std::string more = {};             // Bits that follow them.
+  std::string cabac = {};            // The arithmetic code, after the alignment.
   uint8_t header = 0x65;
   uint32_t type = 7;
   uint32_t pps_id = 0;
@@ -104,8 +108,107 @@ struct Slice {
       bits.align();
       for (int i = 0; i < 384; ++i) bits.put(8, level);
     }
+    if (!cabac.empty()) bits.put(-bits.size_in_bits() & 7, 0xFF).put(cabac);
     return unit(header, bits.put(more));
   }
+};
+
+// Encodes the bins of an I slice as ITU-T H.264 9.3.4 does, into a string of bits.
+class CabacWriter {
+ public:
+  explicit CabacWriter(int qp) {
+    for (int i = 0; i < vorlex::h264::kCabacContexts; ++i) {
+      const auto [m, n] = vorlex::h264::q264td_tbl_cabac_init_i[i];
+      const int state = std::clamp((m * qp >> 4) + n, 1, 126);
+      contexts_[i] = state < 64 ? Context{63 - state, 0} : Context{state - 64, 1};
+    }
+  }
+
+  CabacWriter& bin(int context, int value) {
+    Context& c = contexts_[context];
+    const int lps_range = vorlex::h264::kRangeLps[c.state][range_ >> 6 & 3];
+    range_ -= lps_range;
+    if (value == c.mps) {
+      c.state = vorlex::h264::kNextState[c.state][0];
+    } else {
+      low_ += range_;
+      range_ = lps_range;
+      if (c.state == 0) c.mps = 1 - c.mps;
+      c.state = vorlex::h264::kNextState[c.state][1];
+    }
+    return renormalise();
+  }
+
+  CabacWriter& bypass(int value) {
+    low_ = 2 * low_ + (value != 0 ? range_ : 0);
+    if (low_ >= 1024) {
+      put(1);
+      low_ -= 1024;
+    } else if (low_ < 512) {
+      put(0);
+    } else {
+      low_ -= 512;
+      ++outstanding_;
+    }
+    return *this;
+  }
+
+  // An Exp-Golomb code of order 0, in bypass bins.
+  CabacWriter& bypass_exp_golomb(uint32_t value) {
+    int bits = 0;
+    for (; value >= 1U << bits; value -= 1U << bits++) bypass(1);
+    bypass(0);
+    while (bits-- > 0) bypass(value >> bits & 1);
+    return *this;
+  }
+
+  // A 1 ends the code, with the final bit, which is also the stop bit of the slice, left to unit().
+  CabacWriter& terminate(int value) {
+    range_ -= 2;
+    if (value == 0) return renormalise();
+    low_ += range_;
+    range_ = 2;
+    renormalise();
+    put(low_ >> 9 & 1);
+    bits_ += (low_ >> 8 & 1) != 0 ? '1' : '0';
+    return *this;
+  }
+
+  const std::string& bits() const { return bits_; }
+
+ private:
+  struct Context {
+    int state;
+    int mps;
+  };
+
+  CabacWriter& renormalise() {
+    for (; range_ < 256; range_ *= 2, low_ *= 2) {
+      if (low_ < 256) {
+        put(0);
+      } else if (low_ >= 512) {
+        low_ -= 512;
+        put(1);
+      } else {
+        low_ -= 256;
+        ++outstanding_;
+      }
+    }
+    return *this;
+  }
+
+  void put(int bit) {
+    if (!is_first_) bits_ += bit != 0 ? '1' : '0';
+    is_first_ = false;
+    for (; outstanding_ > 0; --outstanding_) bits_ += bit != 0 ? '0' : '1';
+  }
+
+  Context contexts_[vorlex::h264::kCabacContexts];
+  int range_ = 510;
+  int low_ = 0;
+  int outstanding_ = 0;
+  bool is_first_ = true;
+  std::string bits_;
 };
 
 }  // namespace vorlex::test::h264
