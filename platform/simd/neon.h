@@ -52,6 +52,8 @@ VORLEX_INLINE V unzip(V a, V b) {
 
 }  // namespace neon
 
+inline constexpr bool kNativePlaneLoads = true;
+
 // Defines `name` on lanes of type T as one instruction.
 #define VORLEX_LANE_OP(name, T, intrinsic) \
   VORLEX_INLINE Vector<T> name(Vector<T> a, Vector<T> b) { return as<T>(intrinsic(neon::raw(a), neon::raw(b))); }
@@ -117,6 +119,19 @@ VORLEX_INLINE i32x4 dot_high(i16x8 a, i16x8 j, i16x8 b, i16x8 k) {
 }
 
 VORLEX_INLINE u16x8 add_pairs(u8x16 a) { return as<uint16_t>(vpaddlq_u8(neon::raw(a))); }
+
+VORLEX_INLINE i16x8 add_pairs(i16x8 a, i16x8 b) {
+  const int16x4_t low = vpadd_s16(vget_low_s16(neon::raw(a)), vget_high_s16(neon::raw(a)));
+  return as<int16_t>(vcombine_s16(low, vpadd_s16(vget_low_s16(neon::raw(b)), vget_high_s16(neon::raw(b)))));
+}
+
+VORLEX_INLINE i16x8 dot_pairs(u8x16 a, i8x16 b) {
+  const auto products = [&](uint8x8_t samples, int8x8_t weights) {
+    return vmulq_s16(vreinterpretq_s16_u16(vmovl_u8(samples)), vmovl_s8(weights));
+  };
+  return add_pairs(as<int16_t>(products(neon::low_bytes(a), vget_low_s8(neon::raw(b)))),
+                   as<int16_t>(products(neon::high_bytes(a), vget_high_s8(neon::raw(b)))));
+}
 
 VORLEX_INLINE int sum(u8x16 a) {
   const uint16x4_t quarters = vpaddl_u8(neon::low_bytes(a));
@@ -241,6 +256,13 @@ VORLEX_INLINE V load_widen(const uint8_t* from) {
 }
 
 VORLEX_INLINE void store_narrow(uint8_t* to, i16x8 v) { vst1_u8(to, vqmovun_s16(neon::raw(v))); }
+
+template <int kCount, class V = u8x16>
+VORLEX_INLINE std::array<V, kCount> load_blocks(const uint8_t* from) {
+  std::array<V, kCount> blocks;
+  for (int i = 0; i < kCount; ++i) blocks[i] = load<V>(from + 16 * i);
+  return blocks;
+}
 
 template <int kCount, class V = u8x16>
 VORLEX_INLINE std::array<V, kCount> load_planes(const uint8_t* from) {

@@ -12,6 +12,8 @@
 //   mul_high_round(a, b)             i16: (a * b + 0x4000) >> 15, unless both are -32768
 //   dot_low, dot_high (a, j, b, k)   half the lanes of i16 vectors: a * j + b * k as i32; j and k may be constants
 //   add_pairs(a)                     u8 to u16: the sum of each two neighbours
+//   add_pairs(a, b)                  i16: the sums of each two neighbours of a, then of b, wrapping
+//   dot_pairs(a, b)                  u8 a and i8 b to i16: a0 b0 + a1 b1 for each two neighbours; the sums must fit
 //   sum(a)                           u8x16: the sum of all lanes
 //   any(a)                           whether any bit is set
 //   widen_low, widen_high (a)        half the lanes at twice the size: u8 and i8 to i16, u16 and i16 to i32
@@ -27,11 +29,16 @@
 //   store_quarter<n = 0>(p, v)       128 bits: the nth four bytes
 //   load_widen<V>(p)                 bytes from memory, one to each 16-bit lane
 //   store_narrow(p, v)               the reverse: i16 lanes, clamped to bytes
+//   load_blocks<n, V>(p)             n vectors, so that narrowing them two by two to one keeps the order of memory
 //   load_planes<n, V>(p)             n = 2, 3, 4 interleaved bytes from memory into a vector each
 //   store_interleaved(p, a, b, ...)  the reverse
 //
 // A 256-bit vector is two 128-bit vectors side by side: what moves lanes does so within each half. Widening and then
-// narrowing restores the order, and loads and stores always keep the order of memory.
+// narrowing restores the order, and loads and stores always keep the order of memory; only load_blocks gives each half
+// a run of its own.
+//
+// kNativePlaneLoads tells whether the processor loads and stores planes of interleaved bytes by itself; elsewhere
+// load_planes and store_interleaved are a series of shuffles.
 #pragma once
 
 #include <array>

@@ -16,6 +16,8 @@
 namespace vorlex::simd {
 inline namespace VORLEX_SIMD_WIDTH {
 
+inline constexpr bool kNativePlaneLoads = false;
+
 template <class V>
 VORLEX_INLINE V load(const void* from) {
   V v;
@@ -60,6 +62,7 @@ VORLEX_LANE_OP(avg_round, uint8_t, avg_epu8)
 VORLEX_LANE_OP(avg_round, uint16_t, avg_epu16)
 VORLEX_LANE_OP(mul_high, int16_t, mulhi_epi16)
 VORLEX_LANE_OP(mul_high_round, int16_t, mulhrs_epi16)
+VORLEX_LANE_OP(add_pairs, int16_t, hadd_epi16)
 VORLEX_LANE_OP(lookup, uint8_t, shuffle_epi8)
 
 namespace x86 {
@@ -218,6 +221,11 @@ VORLEX_INLINE Like<uint16_t, V> add_pairs(V a) {
   return x86::multiply_pairs(a, splat<V>(1));
 }
 
+template <class V>
+VORLEX_INLINE Like<int16_t, V> dot_pairs(V a, Like<int8_t, V> b) {
+  return as<int16_t>(x86::multiply_pairs(a, as<uint8_t>(b)));
+}
+
 VORLEX_INLINE int sum(u8x16 a) {
   const i32x4 halves = as<int32_t>(_mm_sad_epu8(as<long long>(a), _mm_setzero_si128()));
   return halves[0] + halves[2];
@@ -321,22 +329,29 @@ VORLEX_INLINE void store_narrow(uint8_t* to, V v) {
 }
 
 template <int kCount, class V = u8x16>
+VORLEX_INLINE std::array<V, kCount> load_blocks(const uint8_t* from) {
+  std::array<V, kCount> blocks;
+#pragma GCC unroll 4
+  for (int i = 0; i < kCount; ++i) blocks[i] = x86::load_block<kCount, V>(from, i);
+  return blocks;
+}
+
+template <int kCount, class V = u8x16>
 VORLEX_INLINE std::array<V, kCount> load_planes(const uint8_t* from) {
   using x86::gather3, x86::gather4, x86::permute;
-  const V a = x86::load_block<kCount, V>(from, 0);
-  const V b = x86::load_block<kCount, V>(from, 1);
+  const std::array<V, kCount> blocks = load_blocks<kCount, V>(from);
   if constexpr (kCount == 2) {
-    return {unzip_even(a, b), unzip_odd(a, b)};
+    return {unzip_even(blocks[0], blocks[1]), unzip_odd(blocks[0], blocks[1])};
   } else if constexpr (kCount == 3) {
-    const V c = x86::load_block<kCount, V>(from, 2);
+    const auto [a, b, c] = blocks;
     return {permute<gather3<0, 0>>(a) | permute<gather3<0, 1>>(b) | permute<gather3<0, 2>>(c),
             permute<gather3<1, 0>>(a) | permute<gather3<1, 1>>(b) | permute<gather3<1, 2>>(c),
             permute<gather3<2, 0>>(a) | permute<gather3<2, 1>>(b) | permute<gather3<2, 2>>(c)};
   } else {
-    const auto p = as<uint32_t>(permute<gather4>(a));
-    const auto q = as<uint32_t>(permute<gather4>(b));
-    const auto r = as<uint32_t>(permute<gather4>(x86::load_block<kCount, V>(from, 2)));
-    const auto s = as<uint32_t>(permute<gather4>(x86::load_block<kCount, V>(from, 3)));
+    const auto p = as<uint32_t>(permute<gather4>(blocks[0]));
+    const auto q = as<uint32_t>(permute<gather4>(blocks[1]));
+    const auto r = as<uint32_t>(permute<gather4>(blocks[2]));
+    const auto s = as<uint32_t>(permute<gather4>(blocks[3]));
     return {as<uint8_t>(zip_low(zip_low(p, r), zip_low(q, s))), as<uint8_t>(zip_high(zip_low(p, r), zip_low(q, s))),
             as<uint8_t>(zip_low(zip_high(p, r), zip_high(q, s))),
             as<uint8_t>(zip_high(zip_high(p, r), zip_high(q, s)))};

@@ -92,6 +92,9 @@ TEST(Simd, Arithmetic) {
   CHECK(int16_t, dot_high(a, b >> 1, b, b & 7),
         in[n / 2 + i] * (in[n + n / 2 + i] >> 1) + in[n + n / 2 + i] * (in[n + n / 2 + i] & 7));
   CHECK(uint8_t, add_pairs(a), in[2 * i] + in[2 * i + 1]);
+  CHECK(int16_t, add_pairs(a, b), in[2 * i] + in[2 * i + 1]);
+  CHECK(uint8_t, dot_pairs(a, as<int8_t>(b) >> 1),  // Halved, b keeps the sums within 16 bits.
+        in[2 * i] * (int8_t(in[n + 2 * i]) >> 1) + in[2 * i + 1] * (int8_t(in[n + 2 * i + 1]) >> 1));
   CHECK_VECTOR(u8x16, splat<i32x4>(sum(a)), std::accumulate(in, in + n, 0));
 }
 
@@ -186,6 +189,15 @@ TEST(Simd, LoadsAndStores) {
   check_interleaving<4>();
 
   const Memory source = counting();
+  const auto blocks = load_blocks<4, Native<uint8_t>>(&source[1]);
+  const auto quarters = unzip_even(unzip_even(blocks[0], blocks[1]), unzip_even(blocks[2], blocks[3]));
+  const auto pair = load_blocks<2, Native<uint8_t>>(&source[1]);
+  const auto odd = unzip_odd(pair[0], pair[1]);
+  for (int i = 0; i < kLanes<Native<uint8_t>>; ++i) {
+    EXPECT_EQ(quarters[i], 1 + 4 * i);
+    EXPECT_EQ(odd[i], 2 + 2 * i);
+  }
+
   const auto widened = load_widen<Native<int16_t>>(&source[3]);
   for (int i = 0; i < kLanes<Native<int16_t>>; ++i) EXPECT_EQ(widened[i], 3 + i);
   uint8_t narrowed[kLanes<Native<int16_t>>];
