@@ -37,9 +37,9 @@ struct BytePixel {
     simd::store_interleaved(to, channel_of<kOrder>(pixels)...);
   }
 
- private:
   static constexpr Channel kChannels[] = {kOrder...};
 
+ private:
   template <Channel kChannel>
   static constexpr int kPlace = std::ranges::find(kChannels, kChannel) - kChannels;
 };
