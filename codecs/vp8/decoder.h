@@ -1,7 +1,7 @@
 #pragma once
 
 #include "codecs/vp8/bool_decoder.h"
-#include "codecs/vp8/key_frame.h"
+#include "codecs/vp8/picture.h"
 #include "common/context.h"
 
 namespace vorlex::vp8 {

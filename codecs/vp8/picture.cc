@@ -1,4 +1,4 @@
-#include "codecs/vp8/key_frame.h"
+#include "codecs/vp8/picture.h"
 
 #include <cstring>
 
