@@ -17,25 +17,25 @@ enum {
 /* Colour formats. Ids below 200 are the YUV family, 200 to 599 the RGB family. An RGB name gives the order of the
  * bytes in memory; the 16-bit ones are little-endian words with the first colour in the top bits. */
 typedef enum qimgp_cs {
-  QIMGP_CS_YUV400 = 0,  /* luma only */
-  QIMGP_CS_YUV420 = 1,  /* planes Y, U, V; chroma at half width and half height */
-  QIMGP_CS_YUV422N = 2, /* planes Y, U, V; chroma at half width */
-  QIMGP_CS_YUV444 = 3,  /* planes Y, U, V */
-  QIMGP_CS_YV12 = 4,    /* planes Y, V, U; 4:2:0 */
-  QIMGP_CS_YV16 = 5,    /* planes Y, V, U; chroma at half width */
-  QIMGP_CS_NV12 = 6,    /* Y and a plane of U,V pairs; 4:2:0 */
-  QIMGP_CS_NV21 = 7,    /* Y and a plane of V,U pairs; 4:2:0 */
-  QIMGP_CS_YUV422W = 8, /* planes Y, U, V; chroma at half height */
-  QIMGP_CS_T64X32 = 11, /* NV12 in tiles of 64 bytes by 32 rows */
-  QIMGP_CS_T16X16 = 12, /* NV12 in 16x16 luma and 16x8 chroma tiles */
-  QIMGP_CS_T8X8 = 13,
-  QIMGP_CS_T256X16 = 14,
-  QIMGP_CS_UYVY = 100,
-  QIMGP_CS_YUYV = 101,
+  QIMGP_CS_YUV400 = 0,   /* luma only */
+  QIMGP_CS_YUV420 = 1,   /* planes Y, U, V; chroma at half width and half height */
+  QIMGP_CS_YUV422N = 2,  /* planes Y, U, V; chroma at half width */
+  QIMGP_CS_YUV444 = 3,   /* planes Y, U, V */
+  QIMGP_CS_YV12 = 4,     /* planes Y, V, U; 4:2:0 */
+  QIMGP_CS_YV16 = 5,     /* planes Y, V, U; chroma at half width */
+  QIMGP_CS_NV12 = 6,     /* Y and a plane of U,V pairs; 4:2:0 */
+  QIMGP_CS_NV21 = 7,     /* Y and a plane of V,U pairs; 4:2:0 */
+  QIMGP_CS_YUV422W = 8,  /* planes Y, U, V; chroma at half height */
+  QIMGP_CS_T64X32 = 11,  /* NV12 in tiles of 64 bytes by 32 rows */
+  QIMGP_CS_T16X16 = 12,  /* NV12 in 16x16 luma and 16x8 chroma tiles */
+  QIMGP_CS_T8X8 = 13,    /* NV12 in 8-byte by 16-row luma and 8x8 pair tiles, the pairs after the luma */
+  QIMGP_CS_T256X16 = 14, /* NV12 in tiles of 256 bytes by 16 rows, in planes 2048 bytes wide */
+  QIMGP_CS_UYVY = 100,   /* 4:2:2 in groups of bytes U, Y, V, Y */
+  QIMGP_CS_YUYV = 101,   /* 4:2:2 in groups of bytes Y, U, Y, V */
   QIMGP_CS_RGB565 = 200,
   QIMGP_CS_BGR565 = 201,
   QIMGP_CS_PIX16_A = 210, /* 2-byte pixels that are only copied and rotated */
-  QIMGP_CS_PIX16_B = 211,
+  QIMGP_CS_PIX16_B = 211, /* likewise */
   QIMGP_CS_RGB888 = 400,
   QIMGP_CS_BGR888 = 401,
   QIMGP_CS_RGBA8888 = 500,

@@ -1,7 +1,9 @@
 /* Decoding: one compressed frame in, one thumbnail out.
  *
  * Create a handle for a stream, decode with it any number of times, delete it. A handle serves one thread at a time;
- * different handles share nothing. */
+ * different handles share nothing. Every call runs on the calling thread, except that tone mapping starts and joins
+ * three more before it returns, and the library keeps no state outside its handles. The caller owns the records that
+ * it passes in, and the memory that their pointers lead to. */
 #ifndef VORLEX_VORLEXD_H
 #define VORLEX_VORLEXD_H
 
@@ -95,8 +97,9 @@ typedef struct vorlexd_info {
   int32_t out_y;
 } vorlexd_info;
 
-/* Returns a handle for one stream, or NULL. `err`, unless NULL, receives 0, VORLEX_ERR_NOMEM, VORLEX_ERR_INVALID (codec
- * id or stream format) or the code of an outside decoder that did not start. */
+/* Returns a handle for one stream, which the caller releases with vorlexd_delete, or NULL. `err`, unless NULL, receives
+ * 0, VORLEX_ERR_NOMEM, VORLEX_ERR_INVALID (codec id or stream format) or the code of an outside decoder that did not
+ * start. */
 VORLEX_API vorlexd_handle* vorlexd_create(int32_t codec_id, int32_t stream_format, int32_t* err);
 
 /* Decodes the first picture of `in` and fits it into the pixels of `dst`, converting it to that format. Returns 0 or a

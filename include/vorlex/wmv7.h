@@ -5,7 +5,8 @@
 #include "vorlex/msmpeg4v3.h"
 #include "vorlex/vorlexd.h"
 
-/* The packaging and the results of these four entries are those of MS-MPEG4 version 3; see vorlex/msmpeg4v3.h. */
+/* The packaging and the results of these entries, and of qwmv7td_bs below, are those of MS-MPEG4 version 3; see
+ * vorlex/msmpeg4v3.h. */
 VORLEX_API vorlexd_create_fn qwmv7td_create;
 VORLEX_API vorlexd_decode_fn qwmv7td_decode;
 VORLEX_API vorlexd_delete_fn qwmv7td_delete;
@@ -20,6 +21,7 @@ typedef struct qwmv7td_stat {
   int32_t picture_type;  /* 0, intra: no other type is decoded */
 } qwmv7td_stat;
 
+/* Decodes one picture, without its length prefix, into the context's frame, as qmp43td_bs does. */
 VORLEX_API int32_t qwmv7td_bs(void* context, const uint8_t* unit, int32_t size, uint32_t unused, qwmv7td_stat* status);
 
 /* Further names of qmp43t_dq_mb. */
