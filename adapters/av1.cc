@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "adapters/frame_adapter.h"
-#include "common/memory.h"
+#include "platform/heap/buffer.h"
 #include "vorlex/adapters.h"
 
 namespace vorlex::adapters {

@@ -1,9 +1,9 @@
 #include "adapters/picture.h"
 
-#include "common/math.h"
-#include "common/memory.h"
 #include "frontend/output/fit.h"
 #include "imgproc/picture.h"
+#include "platform/heap/buffer.h"
+#include "platform/math.h"
 #include "vorlex/qimgp_csc.h"
 
 namespace vorlex::adapters {

@@ -1,7 +1,7 @@
 // From an outside decoder's picture to the destination.
 #pragma once
 
-#include "common/plane.h"
+#include "imgproc/plane.h"
 #include "vorlex/vorlexd.h"
 
 namespace vorlex::adapters {

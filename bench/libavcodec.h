@@ -2,7 +2,7 @@
 #pragma once
 
 #include "bench/comparison.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
 #include "tests/support/cases.h"
 
 namespace vorlex::bench {

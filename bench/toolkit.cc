@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "bench/comparison.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
 #include "tests/support/picture.h"
 
 namespace vorlex::bench {

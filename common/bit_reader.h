@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/bytes.h"
-#include "common/math.h"
+#include "platform/bytes.h"
 #include "platform/compiler.h"
+#include "platform/math.h"
 
 namespace vorlex {
 

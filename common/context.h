@@ -8,7 +8,7 @@
 #include <new>
 #include <utility>
 
-#include "common/bytes.h"
+#include "platform/bytes.h"
 #include "vorlex/qcmn.h"
 #include "vorlex/vorlexd.h"
 

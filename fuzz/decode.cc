@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/bytes.h"
+#include "platform/bytes.h"
 #include "tests/support/decoder.h"
 #include "tests/support/heap.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "common/plane.h"
+#include "imgproc/plane.h"
 #include "platform/compiler.h"
 #include "vorlex/qimgp.h"
 

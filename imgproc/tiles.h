@@ -11,7 +11,7 @@
 
 #include <cstddef>
 
-#include "common/plane.h"
+#include "imgproc/plane.h"
 
 namespace vorlex {
 

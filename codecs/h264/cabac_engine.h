@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "codecs/h264/cabac_tables.h"
-#include "common/bytes.h"
+#include "platform/bytes.h"
 #include "platform/compiler.h"
 
 namespace vorlex::h264 {

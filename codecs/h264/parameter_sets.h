@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "common/bytes.h"
-#include "common/memory.h"
+#include "platform/bytes.h"
+#include "platform/heap/buffer.h"
 
 namespace vorlex::h264 {
 

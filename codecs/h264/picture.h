@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "codecs/h264/macroblock.h"
-#include "common/memory.h"
 #include "frontend/output/frame.h"
+#include "platform/heap/buffer.h"
 
 namespace vorlex::h264 {
 

@@ -5,7 +5,7 @@
 
 #include "codecs/h264/picture.h"
 #include "codecs/h264/scaling.h"
-#include "common/bytes.h"
+#include "platform/bytes.h"
 
 namespace vorlex::h264 {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "codecs/h264/parameter_sets.h"
-#include "common/memory.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
+#include "platform/heap/buffer.h"
 
 namespace vorlex::h264 {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "codecs/mpeg4part2/block.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
 
 namespace vorlex::mpeg4part2 {
 

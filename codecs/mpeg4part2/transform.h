@@ -2,8 +2,8 @@
 #pragma once
 
 #include "codecs/mpeg4part2/block.h"
-#include "common/plane.h"
 #include "frontend/output/frame.h"
+#include "imgproc/plane.h"
 
 namespace vorlex::mpeg4part2 {
 

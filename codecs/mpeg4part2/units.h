@@ -6,7 +6,7 @@
 
 #include "codecs/shared/framing.h"
 #include "common/bit_reader.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
 #include "vorlex/vorlexd.h"
 
 namespace vorlex::mpeg4part2 {

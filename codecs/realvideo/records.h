@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "common/bytes.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
+#include "platform/bytes.h"
 
 namespace vorlex::realvideo {
 

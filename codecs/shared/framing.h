@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/bytes.h"
-#include "common/memory.h"
+#include "platform/bytes.h"
+#include "platform/heap/buffer.h"
 
 namespace vorlex {
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <bit>
 
-#include "common/bytes.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
+#include "platform/bytes.h"
 #include "platform/simd/simd.h"
 
 namespace vorlex::intra {

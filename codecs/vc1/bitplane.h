@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "common/bit_reader.h"
-#include "common/memory.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
+#include "platform/heap/buffer.h"
 
 namespace vorlex::vc1 {
 

@@ -7,7 +7,7 @@
 #include "codecs/shared/run_level.h"
 #include "codecs/vc1/bitplane.h"
 #include "common/bit_reader.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
 
 namespace vorlex::vc1 {
 

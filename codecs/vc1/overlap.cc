@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "common/bytes.h"
+#include "platform/bytes.h"
 
 namespace vorlex::vc1 {
 namespace {

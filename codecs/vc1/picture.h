@@ -4,8 +4,8 @@
 #include "codecs/vc1/headers.h"
 #include "codecs/vc1/macroblock.h"
 #include "codecs/vc1/overlap.h"
-#include "common/memory.h"
 #include "frontend/output/frame.h"
+#include "platform/heap/buffer.h"
 
 namespace vorlex::vc1 {
 

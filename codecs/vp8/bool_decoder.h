@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/bytes.h"
+#include "platform/bytes.h"
 
 namespace vorlex::vp8 {
 

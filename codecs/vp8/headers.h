@@ -3,8 +3,8 @@
 
 #include "codecs/vp8/bool_decoder.h"
 #include "codecs/vp8/tables.h"
-#include "common/bytes.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
+#include "platform/bytes.h"
 
 namespace vorlex::vp8 {
 

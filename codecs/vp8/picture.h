@@ -5,8 +5,8 @@
 #include "codecs/vp8/loop_filter.h"
 #include "codecs/vp8/macroblock.h"
 #include "codecs/vp8/residual.h"
-#include "common/memory.h"
 #include "frontend/output/frame.h"
+#include "platform/heap/buffer.h"
 
 namespace vorlex::vp8 {
 

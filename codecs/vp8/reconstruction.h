@@ -3,7 +3,7 @@
 
 #include "codecs/vp8/coefficients.h"
 #include "codecs/vp8/macroblock.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
 
 namespace vorlex::vp8 {
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "common/math.h"
 #include "imgproc/picture.h"
 #include "imgproc/scale/resize.h"
+#include "platform/math.h"
 
 namespace vorlex {
 namespace {

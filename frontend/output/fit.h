@@ -1,7 +1,7 @@
 // What a codec calls when its picture is done.
 #pragma once
 
-#include "common/plane.h"
+#include "imgproc/plane.h"
 #include "vorlex/vorlexd.h"
 
 namespace vorlex {

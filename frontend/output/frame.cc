@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/memory.h"
 #include "platform/compiler.h"
+#include "platform/heap/buffer.h"
+#include "vorlex/qcmn.h"
 
 VORLEX_ASSERT_LAYOUT(sizeof(vorlex_frmbuf) == 48);
 

@@ -1,8 +1,8 @@
 // The picture memory of the library's own decoders.
 #pragma once
 
-#include "common/math.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
+#include "platform/math.h"
 #include "vorlex/vorlexd.h"
 
 namespace vorlex {

@@ -3,10 +3,10 @@
 #include <optional>
 #include <utility>
 
-#include "common/math.h"
-#include "common/memory.h"
 #include "imgproc/picture.h"
+#include "platform/heap/buffer.h"
 #include "platform/heap/heap.h"
+#include "platform/math.h"
 
 namespace vorlex {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/plane.h"
+#include "imgproc/plane.h"
 #include "vorlex/vorlexd.h"
 
 namespace vorlex {

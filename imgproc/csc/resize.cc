@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/math.h"
-#include "common/memory.h"
 #include "imgproc/csc/kernels/reduce_to_rgb.h"
 #include "imgproc/csc/routes.h"
 #include "imgproc/picture.h"
 #include "imgproc/scale/kernels/bilinear.h"
 #include "imgproc/scale/kernels/passes.h"
+#include "platform/heap/buffer.h"
+#include "platform/math.h"
 
 namespace vorlex::csc {
 namespace {

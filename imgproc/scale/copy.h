@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/plane.h"
+#include "imgproc/plane.h"
 #include "vorlex/qimgp.h"
 #include "vorlex/qimgp_scale.h"
 

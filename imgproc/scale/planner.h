@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/plane.h"
+#include "imgproc/plane.h"
 #include "imgproc/scale/kernels/layout.h"
 #include "imgproc/scale/kernels/turn.h"
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <span>
 
-#include "common/memory.h"
 #include "imgproc/picture.h"
 #include "imgproc/scale/copy.h"
 #include "imgproc/scale/planner.h"
+#include "platform/heap/buffer.h"
 
 namespace vorlex::scaling {
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/bytes.h"
 #include "imgproc/picture.h"
+#include "platform/bytes.h"
 #include "platform/log/log.h"
 #include "vorlex/qimgp_tables.h"
 

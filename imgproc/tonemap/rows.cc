@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/bytes.h"
-#include "common/math.h"
 #include "imgproc/picture.h"
 #include "imgproc/tonemap/curves.h"
 #include "imgproc/tonemap/ycbcr.h"
+#include "platform/bytes.h"
+#include "platform/math.h"
 #include "platform/simd/simd.h"
 
 namespace vorlex::tonemap {

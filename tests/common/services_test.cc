@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/memory.h"
+#include "platform/heap/buffer.h"
 #include "tests/support/heap.h"
 #include "vorlex/qcmn.h"
 

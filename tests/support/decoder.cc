@@ -1,6 +1,6 @@
 #include "tests/support/decoder.h"
 
-#include "common/bytes.h"
+#include "platform/bytes.h"
 
 namespace vorlex::test {
 

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 
-#include "common/bytes.h"
+#include "platform/bytes.h"
 
 namespace vorlex::test {
 

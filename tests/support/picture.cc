@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <random>
 
-#include "common/math.h"
 #include "imgproc/picture.h"
+#include "platform/math.h"
 
 namespace vorlex::test {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/math.h"
 #include "imgproc/tiles.h"
+#include "platform/math.h"
 #include "tests/support/picture.h"
 
 namespace vorlex::test {

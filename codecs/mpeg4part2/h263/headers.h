@@ -5,7 +5,7 @@
 
 #include "codecs/mpeg4part2/h263/macroblock.h"
 #include "common/bit_reader.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
 
 namespace vorlex::h263 {
 

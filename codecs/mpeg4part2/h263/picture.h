@@ -8,8 +8,8 @@
 
 #include "codecs/mpeg4part2/h263/loop_filter.h"
 #include "codecs/mpeg4part2/h263/macroblock.h"
-#include "common/memory.h"
 #include "frontend/output/frame.h"
+#include "platform/heap/buffer.h"
 
 namespace vorlex::h263 {
 

@@ -5,7 +5,7 @@
 
 #include "codecs/shared/prefix_code.h"
 #include "codecs/shared/run_level.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
 
 namespace vorlex::h263 {
 

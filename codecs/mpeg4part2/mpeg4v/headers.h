@@ -5,7 +5,7 @@
 
 #include "codecs/mpeg4part2/block.h"
 #include "common/bit_reader.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
 
 namespace vorlex::mpeg4v {
 

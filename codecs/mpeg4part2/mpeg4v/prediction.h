@@ -5,7 +5,7 @@
 
 #include "codecs/mpeg4part2/coefficients.h"
 #include "codecs/mpeg4part2/mpeg4v/tables.h"
-#include "common/memory.h"
+#include "platform/heap/buffer.h"
 #include "platform/simd/simd.h"
 
 namespace vorlex::mpeg4v {

@@ -3,10 +3,10 @@
 
 #include "codecs/mpeg4part2/windows_media/coding.h"
 #include "codecs/mpeg4part2/windows_media/prediction.h"
-#include "common/bytes.h"
-#include "common/memory.h"
 #include "frontend/output/fit.h"
 #include "frontend/output/frame.h"
+#include "platform/bytes.h"
+#include "platform/heap/buffer.h"
 
 namespace vorlex::windows_media {
 

@@ -4,8 +4,8 @@
 #include "codecs/realvideo/rv34/code_tables.h"
 #include "codecs/realvideo/rv34/headers.h"
 #include "codecs/realvideo/rv34/transform.h"
-#include "common/memory.h"
 #include "frontend/output/frame.h"
+#include "platform/heap/buffer.h"
 
 namespace vorlex::realvideo::rv34 {
 

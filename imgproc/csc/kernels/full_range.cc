@@ -2,8 +2,8 @@
 //   R = Y + 1.371 V,  G = Y - 0.698 V - 0.336 U,  B = Y + 1.732 U,  each truncated and clamped.
 // Integers give the same, except where green's two terms add up to a whole number and rounding errors tip the result.
 // That is one pair of U and V in 500; those are done again by the definition.
-#include "common/math.h"
 #include "imgproc/csc/kernels/yuv_source.h"
+#include "platform/math.h"
 
 namespace vorlex::csc {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "common/plane.h"
+#include "imgproc/plane.h"
 #include "platform/simd/width.h"
 #include "vorlex/qimgp_csc.h"
 

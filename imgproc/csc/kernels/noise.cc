@@ -1,10 +1,10 @@
 // The two dithers: one that lets luma samples push their neighbours, and one that adds noise to RGB.
 #include <algorithm>
 
-#include "common/bytes.h"
-#include "common/math.h"
 #include "imgproc/csc/kernels/rows.h"
 #include "imgproc/scale/copy.h"
+#include "platform/bytes.h"
+#include "platform/math.h"
 
 namespace vorlex::csc {
 namespace {

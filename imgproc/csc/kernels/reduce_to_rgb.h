@@ -1,7 +1,7 @@
 // Reduces a 4:2:0 picture both ways and converts it to RGB565, in one pass.
 #pragma once
 
-#include "common/plane.h"
+#include "imgproc/plane.h"
 #include "imgproc/scale/kernels/taps.h"
 #include "imgproc/tiles.h"
 

@@ -4,8 +4,8 @@
 //   2 1   so that at 3:2 each two of them share the sample in the middle.
 #include <algorithm>
 
-#include "common/math.h"
 #include "imgproc/csc/kernels/kernel.h"
+#include "platform/math.h"
 #include "platform/simd/simd.h"
 
 namespace vorlex::csc {

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/math.h"
 #include "imgproc/csc/kernels/kernel.h"
 #include "imgproc/csc/kernels/yuv_layout.h"
 #include "imgproc/tiles.h"
+#include "platform/math.h"
 
 namespace vorlex::csc {
 namespace {

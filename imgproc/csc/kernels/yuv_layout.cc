@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "common/math.h"
 #include "imgproc/csc/kernels/rows.h"
 #include "imgproc/scale/copy.h"
+#include "platform/math.h"
 
 namespace vorlex::csc {
 

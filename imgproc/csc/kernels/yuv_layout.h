@@ -1,7 +1,7 @@
 // Planes of byte pairs. Widths count pairs.
 #pragma once
 
-#include "common/plane.h"
+#include "imgproc/plane.h"
 
 namespace vorlex::csc {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "common/plane.h"
+#include "imgproc/plane.h"
 
 namespace vorlex::scaling {
 

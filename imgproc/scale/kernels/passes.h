@@ -1,7 +1,7 @@
 // The passes that scale a plane. Each writes the whole of its target, turned if the target says so.
 #pragma once
 
-#include "common/plane.h"
+#include "imgproc/plane.h"
 #include "imgproc/scale/kernels/layout.h"
 #include "imgproc/scale/kernels/taps.h"
 #include "imgproc/scale/kernels/turn.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "common/plane.h"
+#include "imgproc/plane.h"
 #include "vorlex/qimgp.h"
 
 namespace vorlex::scaling {

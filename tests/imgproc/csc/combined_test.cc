@@ -1,8 +1,8 @@
 // Conversion together with dithering, turning or scaling.
 #include <gmock/gmock.h>
 
-#include "common/bytes.h"
 #include "imgproc/picture.h"
+#include "platform/bytes.h"
 #include "tests/imgproc/csc/model.h"
 #include "tests/imgproc/scale/model.h"
 #include "tests/support/heap.h"

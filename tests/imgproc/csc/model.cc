@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "common/bytes.h"
-#include "common/math.h"
 #include "imgproc/picture.h"
+#include "platform/bytes.h"
+#include "platform/math.h"
 
 namespace vorlex::test {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/bytes.h"
-#include "common/math.h"
 #include "imgproc/tonemap/curves.h"
+#include "platform/bytes.h"
+#include "platform/math.h"
 #include "tests/support/log.h"
 #include "tests/support/picture.h"
 #include "tests/support/thread.h"

@@ -1,7 +1,7 @@
 // The loop filter of the X8 mode. It runs block by block, as later blocks are predicted from what it leaves.
 #pragma once
 
-#include "common/plane.h"
+#include "imgproc/plane.h"
 
 namespace vorlex::wmv8::x8 {
 

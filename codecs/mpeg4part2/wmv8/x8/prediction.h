@@ -2,8 +2,8 @@
 #pragma once
 
 #include "codecs/mpeg4part2/wmv8/x8/orientation.h"
-#include "common/bytes.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
+#include "platform/bytes.h"
 #include "platform/simd/simd.h"
 
 namespace vorlex::wmv8::x8 {

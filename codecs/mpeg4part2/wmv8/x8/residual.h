@@ -3,7 +3,7 @@
 
 #include "codecs/mpeg4part2/block.h"
 #include "codecs/mpeg4part2/wmv8/x8/orientation.h"
-#include "common/plane.h"
+#include "imgproc/plane.h"
 
 namespace vorlex::wmv8::x8 {
 

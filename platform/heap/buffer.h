@@ -1,4 +1,4 @@
-// Owners of heap memory. Allocation never throws: it answers false or null.
+// Aligned blocks and their owner. Allocation never throws: it answers false or null.
 #pragma once
 
 #include <cstddef>
@@ -8,12 +8,16 @@
 #include <type_traits>
 #include <utility>
 
-#include "vorlex/qcmn.h"
-
 namespace vorlex {
 
 // No block is larger, so that any offset into one fits an int32_t.
 inline constexpr int32_t kMaxAllocation = INT32_MAX - 64;
+
+// An uninitialised block of `size` bytes at a multiple of 32, or null; null for a size below 0 or above the maximum.
+[[nodiscard]] void* aligned_allocate(int32_t size);
+
+// Ignores null.
+void aligned_free(void* block);
 
 // A 32-byte-aligned array of plain records.
 template <class T>
@@ -36,7 +40,7 @@ class Buffer {
     if (data_ != nullptr && count == static_cast<int64_t>(size_)) return true;
     reset();
     if (count < 0 || count > kMaxAllocation / static_cast<int64_t>(sizeof(T))) return false;
-    data_ = static_cast<T*>(qcmn_malloc_align32(static_cast<int32_t>(count * sizeof(T))));
+    data_ = static_cast<T*>(aligned_allocate(static_cast<int32_t>(count * sizeof(T))));
     size_ = data_ != nullptr ? static_cast<size_t>(count) : 0;
     return data_ != nullptr;
   }
@@ -48,7 +52,7 @@ class Buffer {
   }
 
   void reset() {
-    qcmn_mfree_align32(std::exchange(data_, nullptr));
+    aligned_free(std::exchange(data_, nullptr));
     size_ = 0;
   }
 
