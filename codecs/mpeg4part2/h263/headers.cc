@@ -134,7 +134,7 @@ bool q263td_vld_head_slice(BitReader& reader, const PictureHeader& header, bool 
   if (!reader.read_flag()) return false;  // SEPB1.
   slice.address = reader.read(address_bits(count));
   if (slice.address > kMaxAddress[header.source_format]) return false;
-  if ((first || count - 1 > kMaxAddress[k4Cif]) && !reader.read_flag()) return false;  // SEPB2.
+  if ((first || count > kMaxAddress[k4Cif]) && !reader.read_flag()) return false;  // SEPB2, from 1584 macroblocks on.
   if (!first) {
     slice.quant = reader.read(5);
     if (!reader.read_flag()) return false;  // SEPB3.

@@ -237,17 +237,28 @@ TEST(H263, UnitEntryReportsEachUnit) {
   q263td_delete(context);
 }
 
-// Under Annex I a macroblock that saw its neighbours would come out brighter than they are.
+// Under Annex I a macroblock that saw its neighbours would come out brighter than they are. Slice headers carry
+// SEPB2 from 1584 macroblocks (4CIF) on, as encoders write it.
 TEST(H263, EveryMacroblockOfALargePictureMayBeASlice) {
-  constexpr int kWidth = 1024, kHeight = 400;  // 1600 macroblocks, so that slice headers carry SEPB2.
-  BitWriter bits = plus_header(kWidth, kHeight, kAnnexI | kAnnexK);
-  for (int address = 0; address < 1600; ++address) {
-    if (address > 0) start_code(bits).put("1").put(13, address).put("1 00100 1 00");
-    bits.put("1 0 00010 0111 0");
-  }
-  const std::vector<uint8_t> pixels = decoded(length_prefixed(bits.bytes()), kWidth, kHeight, VORLEXD_SF_LENGTH);
-  for (int y = 0; y < kHeight; y += 16) {
-    for (int x = 0; x < kWidth; x += 16) ASSERT_EQ(pixels[y * kWidth + x], 129) << x << ", " << y;
+  struct Size {
+    int width, height, address_bits;
+    bool has_sepb2;
+  };
+  for (const Size size : {Size{1024, 400, 13, true}, Size{704, 576, 11, true}, Size{688, 576, 11, false}}) {
+    const int count = size.width / 16 * (size.height / 16);
+    BitWriter bits = plus_header(size.width, size.height, kAnnexI | kAnnexK);
+    for (int address = 0; address < count; ++address) {
+      if (address > 0) {
+        start_code(bits).put("1").put(size.address_bits, address).put(size.has_sepb2 ? "1" : "").put("00100 1 00");
+      }
+      bits.put("1 0 00010 0111 0");
+    }
+    const std::vector<uint8_t> pixels =
+        decoded(length_prefixed(bits.bytes()), size.width, size.height, VORLEXD_SF_LENGTH);
+    for (int y = 0; y < size.height; y += 16) {
+      for (int x = 0; x < size.width; x += 16)
+        ASSERT_EQ(pixels[y * size.width + x], 129) << count << ": " << x << ", " << y;
+    }
   }
 }
 
