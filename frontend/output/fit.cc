@@ -78,9 +78,29 @@ int32_t letterbox(const qimgp_img& src, const qimgp_img& dst, uint32_t flags, vo
   return window.size.empty() ? QIMGP_ERR_PARAM : scaling::resize(src, yuv420_window(dst, window));
 }
 
+// A picture of odd size copied unscaled may have chroma planes a column or a row smaller than the destination's, since
+// most codecs round their chroma sides down. The destination's last column and row then repeat the ones before.
+void extend_chroma(const qimgp_img& src, const qimgp_img& dst) {
+  for (const int p : {1, 2}) {
+    const Size copied = {std::min(src.width[p], dst.width[p]), std::min(src.height[p], dst.height[p])};
+    if (copied.empty() || (copied.width == dst.width[p] && copied.height == dst.height[p])) continue;
+    const Plane plane = plane_of(dst, p);
+    for (int y = 0; y < copied.height; ++y) {
+      std::fill(plane.row(y) + copied.width, plane.row(y) + dst.width[p], plane.row(y)[copied.width - 1]);
+    }
+    for (int y = copied.height; y < dst.height[p]; ++y) {
+      std::copy_n(plane.row(copied.height - 1), dst.width[p], plane.row(y));
+    }
+  }
+}
+
 // Returns what the scaler answered.
 int32_t fit(const qimgp_img& src, const qimgp_img& dst, uint32_t& flags, vorlexd_info* info) {
-  if ((flags & VORLEXD_FIT_KEEP_RATIO) == 0) return scaling::resize(src, dst);
+  if ((flags & VORLEXD_FIT_KEEP_RATIO) == 0) {
+    const int32_t result = scaling::resize(src, dst);
+    if (result == 0 && size_of(src) == size_of(dst)) extend_chroma(src, dst);
+    return result;
+  }
   if ((flags & VORLEXD_FIT_CROP) != 0) return crop_to_fill(src, dst);
   if ((flags & VORLEXD_FIT_PACK) != 0) flags = kPackedFit;
   return letterbox(src, dst, flags, info);

@@ -111,6 +111,24 @@ TEST_F(Decode, FitsThePictureIntoEveryKindOfDestination) {
   }
 }
 
+// Codecs that round their chroma sides down leave the destination's last chroma column and row to the fit step.
+TEST_F(Decode, RepeatsTheLastChromaOfAnOddPictureCopiedUnscaled) {
+  Picture source(QIMGP_CS_YUV420, 9, 7), dst(QIMGP_CS_YUV420, 9, 7);
+  source.randomise();
+  for (const int p : {1, 2}) {
+    source.img()->width[p] = 4;
+    source.img()->height[p] = 3;
+  }
+  ASSERT_EQ(decode(*source.img(), dst.img()), VORLEX_OK);
+  for (const int p : {1, 2}) {
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(*dst.at(p, x, y), *source.at(p, std::min(x, 3), std::min(y, 2))) << p << " " << x << " " << y;
+      }
+    }
+  }
+}
+
 TEST_F(Decode, DithersSixteenBitRgbWithoutTouchingTheBars) {
   Picture source(QIMGP_CS_YUV420, 90, 160);
   source.randomise();
