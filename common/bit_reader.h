@@ -11,8 +11,21 @@
 #include "platform/bytes.h"
 #include "platform/compiler.h"
 #include "platform/math.h"
+#include "platform/simd/width.h"
 
 namespace vorlex {
+inline namespace VORLEX_SIMD_WIDTH {
+
+// The bytes from `offset` before `end` to the end, from bit `top` of a word down. Out of line, and apart from the
+// reader, so that each build keeps its own copy and a reader in a local can stay in registers.
+template <class Word>
+VORLEX_COLD Word load_tail(const uint8_t* end, ptrdiff_t offset, int top) {
+  Word word = 0;
+  for (int shift = top; offset < 0; shift -= 8) word |= Word{end[offset++]} << shift;
+  return word;
+}
+
+}  // namespace VORLEX_SIMD_WIDTH
 
 class BitReader {
  public:
@@ -32,7 +45,9 @@ class BitReader {
   // Bits below the counted ones may be in the window already; loading them again changes nothing.
   VORLEX_INLINE void refill() {
     const bool whole = offset_ <= -static_cast<ptrdiff_t>(sizeof(Word));
-    window_ |= (__builtin_expect(whole, true) ? load_be<Word>(end_ + offset_) : load_tail(end_, offset_)) >> count_;
+    window_ |=
+        (__builtin_expect(whole, true) ? load_be<Word>(end_ + offset_) : load_tail<Word>(end_, offset_, kReadyBits)) >>
+        count_;
     offset_ += (kWordBits - 1 - count_) >> 3;
     count_ |= kReadyBits;
   }
@@ -112,13 +127,6 @@ class BitReader {
   }
 
  private:
-  // Static, so that a reader in a local can stay in registers.
-  VORLEX_COLD static Word load_tail(const uint8_t* end, ptrdiff_t offset) {
-    Word word = 0;
-    for (int shift = kReadyBits; offset < 0; shift -= 8) word |= Word{end[offset++]} << shift;
-    return word;
-  }
-
   Word window_ = 0;
   int count_ = 0;  // Ready bits.
   const uint8_t* end_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/bit_reader.h"
 #include "platform/bytes.h"
 
 namespace vorlex::vp8 {
@@ -81,12 +82,6 @@ class qvp8td_bool_dec {
     return ((product << shift) + (Window{256 - probability} << (kTopByte - 8))) & kFullRange;
   }
 
-  VORLEX_COLD static Window load_tail(const uint8_t* next, const uint8_t* end) {
-    Window bytes = 0;
-    for (int shift = kTopByte; next != end; shift -= 8) bytes |= Window{*next++} << shift;
-    return bytes;
-  }
-
   // Takes all but one byte of a window. The top byte has 0 to 7 bits left.
   VORLEX_INLINE void qvp8td_bool_decoder_fill() {
     Window bytes = 0;
@@ -94,7 +89,7 @@ class qvp8td_bool_dec {
       bytes = load_be<Window>(next_) & ~Window{0xFF};
       next_ += sizeof(Window) - 1;
     } else {
-      bytes = load_tail(next_, end_);
+      bytes = load_tail<Window>(end_, next_ - end_, kTopByte);
       next_ = end_;
     }
     value_ |= bytes >> (spare_bits_ + 8);
