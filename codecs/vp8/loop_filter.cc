@@ -7,6 +7,7 @@
 #include "platform/simd/simd.h"
 
 namespace vorlex::vp8 {
+inline namespace VORLEX_SIMD_WIDTH {
 namespace {
 
 using namespace simd;
@@ -234,4 +235,5 @@ void LoopFilter::filter_row(const Frame& frame, int mb_y, std::span<const Filter
   }
 }
 
+}  // namespace VORLEX_SIMD_WIDTH
 }  // namespace vorlex::vp8

@@ -6,6 +6,7 @@
 
 #include "codecs/vp8/headers.h"
 #include "frontend/output/frame.h"
+#include "platform/simd/width.h"
 
 namespace vorlex::vp8 {
 
@@ -25,6 +26,8 @@ struct alignas(16) qvp8td_lf_limits {
   bool enabled;
 };
 
+inline namespace VORLEX_SIMD_WIDTH {
+
 // Filters one key frame.
 class LoopFilter {
  public:
@@ -37,5 +40,7 @@ class LoopFilter {
   bool simple_;
   qvp8td_lf_limits limits_[kSegments][2];  // By FilterInfo::has_subblocks.
 };
+
+}  // namespace VORLEX_SIMD_WIDTH
 
 }  // namespace vorlex::vp8

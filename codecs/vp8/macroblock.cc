@@ -1,6 +1,7 @@
 #include "codecs/vp8/macroblock.h"
 
 namespace vorlex::vp8 {
+inline namespace VORLEX_SIMD_WIDTH {
 namespace {
 
 // The sub-block mode that a whole-macroblock mode counts as for its neighbours.
@@ -61,4 +62,5 @@ void qvp8td_kfread_modes(FrameHeader& header, ModeContext& above, ModeContext& l
   header.first_partition = bits;
 }
 
+}  // namespace VORLEX_SIMD_WIDTH
 }  // namespace vorlex::vp8

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "codecs/vp8/headers.h"
+#include "platform/simd/width.h"
 
 namespace vorlex::vp8 {
 
@@ -25,7 +26,11 @@ struct ModeContext {
   SubblockMode modes[4];
 };
 
+inline namespace VORLEX_SIMD_WIDTH {
+
 // Reads the next record from the first partition, and leaves its bottom and right sides in the contexts.
 void qvp8td_kfread_modes(FrameHeader& header, ModeContext& above, ModeContext& left, Macroblock& mb);
+
+}  // namespace VORLEX_SIMD_WIDTH
 
 }  // namespace vorlex::vp8

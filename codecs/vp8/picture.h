@@ -1,6 +1,8 @@
 // The picture of a key frame and the macroblock loop that makes it.
 #pragma once
 
+#include <span>
+
 #include "codecs/vp8/headers.h"
 #include "codecs/vp8/loop_filter.h"
 #include "codecs/vp8/macroblock.h"
@@ -9,6 +11,28 @@
 #include "platform/heap/buffer.h"
 
 namespace vorlex::vp8 {
+
+// What a macroblock leaves to the one below it, or to the one on its right.
+struct Side {
+  ModeContext modes;
+  TokenContext tokens;
+};
+
+// Prediction reads unfiltered samples, so each row of macroblocks is built in `strip` and then filtered in `frame`. The
+// strip has a macroblock of margin above and on both sides, of which these samples are used:
+//
+//   C A A A ... A A A R R R R     C corner, A last line of the row above, R above right of the last macroblock
+//   L +-------------+
+//   L |   the row   |             L left border
+struct Rows {
+  const Frame& frame;
+  const Frame& strip;
+  std::span<Side> above;
+  std::span<FilterInfo> filter_row;
+};
+
+// The macroblock loop: fills the frame, using up the header's partitions.
+void decode_macroblocks(FrameHeader& header, const Rows& rows);
 
 class KeyFrame {
  public:
@@ -21,30 +45,13 @@ class KeyFrame {
   qimgp_img frm_to_img() const { return frame_.to_picture(size_); }
 
  private:
-  // What a macroblock leaves to the one below it, or to the one on its right.
-  struct Side {
-    ModeContext modes;
-    TokenContext tokens;
-  };
-
   bool init_frm_memory(Size macroblocks);
-  Plane in_strip(int plane, int mb_x) const { return strip_.macroblock(plane, 1 + mb_x, 1); }
-  void qvp8td_setup_intra_recon() const;
-  void move_strip_to_frame(int mb_y) const;
-  void qvp8td_dec_frm(FrameHeader& header) const;
 
   Size size_;
   Frame frame_;
   Buffer<Side> above_;
   Buffer<FilterInfo> filter_row_;
-
-  // Prediction reads unfiltered samples, so each row of macroblocks is built here and then filtered in the frame. The
-  // strip has a macroblock of margin above and on both sides, of which these samples are used:
-  //
-  //   C A A A ... A A A R R R R     C corner, A last line of the row above, R above right of the last macroblock
-  //   L +-------------+
-  //   L |   the row   |             L left border
-  Frame strip_;
+  Frame strip_;  // See Rows.
 };
 
 }  // namespace vorlex::vp8

@@ -6,6 +6,7 @@
 #include "codecs/vp8/transform.h"
 
 namespace vorlex::vp8 {
+inline namespace VORLEX_SIMD_WIDTH {
 namespace {
 
 using namespace simd;
@@ -114,4 +115,5 @@ void qvp8td_pred_intra(const Place& at, const Macroblock& mb, Coefficients& coef
   reconstruct_chroma(at, mb.chroma_mode, coefficients);
 }
 
+}  // namespace VORLEX_SIMD_WIDTH
 }  // namespace vorlex::vp8

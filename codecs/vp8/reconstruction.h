@@ -4,6 +4,7 @@
 #include "codecs/vp8/coefficients.h"
 #include "codecs/vp8/macroblock.h"
 #include "imgproc/plane.h"
+#include "platform/simd/width.h"
 
 namespace vorlex::vp8 {
 
@@ -15,7 +16,11 @@ struct Place {
   bool has_left;
 };
 
+inline namespace VORLEX_SIMD_WIDTH {
+
 // Writes the macroblock and clears its coefficients.
 void qvp8td_pred_intra(const Place& at, const Macroblock& mb, Coefficients& coefficients);
+
+}  // namespace VORLEX_SIMD_WIDTH
 
 }  // namespace vorlex::vp8

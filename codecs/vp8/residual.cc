@@ -4,6 +4,7 @@
 #include <cstring>
 
 namespace vorlex::vp8 {
+inline namespace VORLEX_SIMD_WIDTH {
 namespace {
 
 using Position = TokenReader::Position;
@@ -117,4 +118,5 @@ void TokenReader::qvp8td_dec_coeff(qvp8td_bool_dec& partition, const Macroblock&
   partition = bits;
 }
 
+}  // namespace VORLEX_SIMD_WIDTH
 }  // namespace vorlex::vp8

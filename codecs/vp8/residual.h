@@ -6,6 +6,7 @@
 #include "codecs/vp8/coefficients.h"
 #include "codecs/vp8/headers.h"
 #include "codecs/vp8/macroblock.h"
+#include "platform/simd/width.h"
 
 namespace vorlex::vp8 {
 
@@ -15,6 +16,8 @@ struct TokenContext {
   uint8_t chroma[2][2];
   uint8_t y2;
 };
+
+inline namespace VORLEX_SIMD_WIDTH {
 
 // Reads the tokens of one frame.
 class TokenReader {
@@ -43,5 +46,7 @@ class TokenReader {
   Position positions_[kBlockTypes][17];  // The 17th is pointed at but never read.
   Factors factors_[kSegments];
 };
+
+}  // namespace VORLEX_SIMD_WIDTH
 
 }  // namespace vorlex::vp8
