@@ -1,7 +1,8 @@
 """Writes VC-1 I pictures of random but valid syntax for scripts/make-fixtures, as FFmpeg has no encoder for them.
 
 It never learns what the picture looks like: it tracks only what decides the next syntax element. Values stay small,
-so that the samples keep to the range that the standard allows.
+so that the samples keep to the range that the standard allows. The DC differentials still add up along the predictions,
+so on pictures much larger than the fixtures' the samples can leave that range, and decoders may then disagree.
 """
 import dataclasses
 import pathlib
