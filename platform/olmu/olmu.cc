@@ -7,16 +7,56 @@
 #include <libde265/de265.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
 #include "platform/olmu/nal.h"
 #include "platform/olmu/sps.h"
 
+namespace {
+
+// libde265 leaves what no slice reached as the heap had it, so pictures of 8 bits start out mid-grey here (for more
+// bits it takes no allocator). Each plane's block is its user data; some bytes more let the vector code read past it.
+constexpr size_t kPlanePadding = 64;
+
+void release_buffer(de265_decoder_context* /*context*/, de265_image* image, void* /*userdata*/) {
+  for (int index = 0; index < 3; ++index) std::free(de265_get_image_plane_user_data(image, index));
+}
+
+int get_grey_buffer(de265_decoder_context* context, de265_image_spec* spec, de265_image* image, void* userdata) {
+  const int planes = spec->format == de265_image_format_mono8 ? 1 : 3;
+  const int half_width = spec->format == de265_image_format_YUV444P8 ? 0 : 1;
+  const int half_height = spec->format == de265_image_format_YUV420P8 ? 1 : 0;
+  const size_t alignment = std::max(spec->alignment, 16);
+  for (int index = 0; index < 3; ++index) de265_set_image_plane(image, index, nullptr, 0, nullptr);
+  for (int index = 0; index < planes; ++index) {
+    const size_t width = index == 0 ? spec->width : (spec->width + half_width) >> half_width;
+    const size_t height = index == 0 ? spec->height : (spec->height + half_height) >> half_height;
+    const size_t stride = (width + alignment - 1) / alignment * alignment;
+    const size_t bytes = (stride * height + kPlanePadding + alignment - 1) / alignment * alignment;
+    void* block = std::aligned_alloc(alignment, bytes);
+    if (block == nullptr) {
+      release_buffer(context, image, userdata);
+      return 0;
+    }
+    std::memset(block, 0x80, bytes);
+    de265_set_image_plane(image, index, block, static_cast<int>(stride), block);
+  }
+  return 1;
+}
+
+de265_image_allocation grey_allocation = {get_grey_buffer, release_buffer};
+
+}  // namespace
+
 // It is its own picture record, since it hands out one picture at a time.
 struct olmud : olmud_picture {
  public:
-  olmud() : olmud_picture{} {}
+  olmud() : olmud_picture{} {
+    if (de265_ != nullptr) de265_set_image_allocation_functions(de265_, &grey_allocation, nullptr);
+  }
   olmud(const olmud&) = delete;
   ~olmud() {
     if (de265_ != nullptr) de265_free_decoder(de265_);
