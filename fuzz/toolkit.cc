@@ -1,13 +1,11 @@
 // Calls the picture operations on pictures of every format and of any shape their contracts allow, each plane in a
 // buffer of exactly its size, with the source's pixels taken from the input.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
+#include "fuzz/fuzzing.h"
 #include "imgproc/picture.h"
-#include "platform/bytes.h"
 #include "tests/support/heap.h"
 #include "tests/support/picture.h"
 #include "tests/support/thread.h"
@@ -62,12 +60,6 @@ constexpr int32_t kFormats[] = {QIMGP_CS_YUV400, QIMGP_CS_YUV420, QIMGP_CS_YUV42
                                 QIMGP_CS_T64X32, QIMGP_CS_T16X16, QIMGP_CS_T8X8, QIMGP_CS_T256X16};
 constexpr size_t kUntiledFormats = std::size(kFormats) - 4;
 constexpr int32_t kStandards[] = {QIMGP_STD_BT601, QIMGP_STD_BT601_FR, QIMGP_STD_BT709, QIMGP_STD_BT709_FR};
-
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "Not so: %s\n", what);
-  std::abort();
-}
 
 bool is_tiled(int32_t cs) { return cs >= QIMGP_CS_T64X32 && cs <= QIMGP_CS_T256X16; }
 
@@ -125,9 +117,13 @@ int32_t call(int operation, qimgp_img* src, int32_t index, qimgp_img* dst) {
   }
 }
 
+bool is_repeated(const Controls& c) { return (c.switches & kOtherHeap) != 0; }
+
 struct Outcome {
   int32_t result;
   std::unique_ptr<Canvas> dst;
+
+  bool operator==(const Outcome& other) const { return result == other.result && *dst == *other.dst; }
 };
 
 Outcome run(const Controls& c, Bytes content, uint8_t heap_fill) {
@@ -183,14 +179,5 @@ Outcome run(const Controls& c, Bytes content, uint8_t heap_fill) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vorlex::test;
-  if (size < sizeof(Controls)) return 0;
-  const vorlex::Bytes content(data, size - sizeof(Controls));
-  const auto controls = vorlex::load_le<Controls>(data + content.size());
-  const Outcome outcome = run(controls, content, 0xCD);
-  if ((controls.switches & kOtherHeap) != 0) {
-    const Outcome again = run(controls, content, 0x00);
-    require(again.result == outcome.result && *again.dst == *outcome.dst,
-            "the pixels do not depend on what the heap held");
-  }
-  return 0;
+  return fuzz_one<Controls>(data, size, is_repeated, run);
 }
