@@ -185,9 +185,14 @@ bool olmud::describe_plane(int index) {
   const ptrdiff_t rows = de265_get_image_height(image_, index);
   reduced_[index].reset(new (std::nothrow) uint8_t[columns * rows]);
   if (reduced_[index] == nullptr) return false;
+  // libde265 may place a plane of more than 8 bits at an odd address when the luma has another depth.
   for (ptrdiff_t y = 0; y < rows; ++y) {
-    const auto* words = reinterpret_cast<const uint16_t*>(plane[index] + y * stride[index]);
-    std::transform(words, words + columns, &reduced_[index][y * columns], [shift](int word) { return word >> shift; });
+    const uint8_t* words = plane[index] + y * stride[index];
+    for (ptrdiff_t x = 0; x < columns; ++x) {
+      uint16_t word = 0;
+      std::memcpy(&word, words + 2 * x, sizeof word);
+      reduced_[index][y * columns + x] = static_cast<uint8_t>(word >> shift);
+    }
   }
   plane[index] = reduced_[index].get();
   stride[index] = static_cast<int32_t>(columns);

@@ -104,6 +104,19 @@ TEST(Adapters, HevcDoesNotTakeACutSliceForAPicture) {
   EXPECT_EQ(decoder.decode(whole, picture), VORLEX_OK);
 }
 
+TEST(Adapters, HevcTakesSamplesOfMoreThan8BitsAtAnyAddress) {
+  // 12-bit luma and 9-bit chroma, of which libde265 hands out a chroma plane that starts at an odd address.
+  const Stream stream = {
+      0x88, 0x00, 0x00, 0x01, 0x42, 0x01, 0x01, 0x01, 0x60, 0x00, 0x90, 0x00, 0x00, 0x03, 0x00, 0x03, 0x00, 0x03,
+      0x00, 0x1E, 0xA0, 0x30, 0x81, 0x26, 0x65, 0x95, 0x25, 0x9A, 0x49, 0x32, 0xBF, 0xFC, 0x00, 0x00, 0x01, 0x44,
+      0x01, 0xC1, 0x01, 0xAF, 0x1D, 0x80, 0xAE, 0x00, 0x00, 0x01, 0x28, 0x01, 0xAF, 0x1D, 0x80, 0xAE,
+  };
+  Decoder decoder(VORLEXD_CODEC_HEVC, VORLEXD_SF_START_CODE);
+  Picture picture(QIMGP_CS_YUV420, 45, 1);
+  EXPECT_EQ(decoder.decode(stream, picture), VORLEX_OK);
+  EXPECT_THAT((std::array{decoder.info.width, decoder.info.height}), ElementsAre(84, 72));
+}
+
 // The first frame of a VP9 stream, decoded but not shown.
 Stream hidden_vp9_key_frame() {
   constexpr int kShowFrame = 0x02;  // In the first byte of a profile 0 key frame.
