@@ -17,8 +17,9 @@
 
 namespace {
 
-// libde265 leaves what no slice reached as the heap had it, so pictures of 8 bits start out mid-grey here (for more
-// bits it takes no allocator). Each plane's block is its user data; some bytes more let the vector code read past it.
+// libde265 leaves what no slice reached as the heap had it, so new pictures start out mid-grey here. Pictures of more
+// than 8 bits come here only at times, and then with samples of two bytes; strides count samples. Each plane's block
+// is its user data; some bytes more let the vector code read past it.
 constexpr size_t kPlanePadding = 64;
 
 void release_buffer(de265_decoder_context* /*context*/, de265_image* image, void* /*userdata*/) {
@@ -32,16 +33,23 @@ int get_grey_buffer(de265_decoder_context* context, de265_image_spec* spec, de26
   const size_t alignment = std::max(spec->alignment, 16);
   for (int index = 0; index < 3; ++index) de265_set_image_plane(image, index, nullptr, 0, nullptr);
   for (int index = 0; index < planes; ++index) {
+    const int depth = de265_get_bits_per_pixel(image, index);
+    const size_t sample_bytes = depth > 8 ? 2 : 1;
     const size_t width = index == 0 ? spec->width : (spec->width + half_width) >> half_width;
     const size_t height = index == 0 ? spec->height : (spec->height + half_height) >> half_height;
     const size_t stride = (width + alignment - 1) / alignment * alignment;
-    const size_t bytes = (stride * height + kPlanePadding + alignment - 1) / alignment * alignment;
-    void* block = std::aligned_alloc(alignment, bytes);
+    const size_t bytes = (stride * height * sample_bytes + kPlanePadding + alignment - 1) / alignment * alignment;
+    auto* block = static_cast<uint8_t*>(std::aligned_alloc(alignment, bytes));
     if (block == nullptr) {
       release_buffer(context, image, userdata);
       return 0;
     }
-    std::memset(block, 0x80, bytes);
+    if (sample_bytes == 1) {
+      std::memset(block, 0x80, bytes);
+    } else {
+      const auto grey = static_cast<uint16_t>(1 << (depth - 1));
+      for (size_t at = 0; at + 1 < bytes; at += 2) std::memcpy(block + at, &grey, sizeof grey);
+    }
     de265_set_image_plane(image, index, block, static_cast<int>(stride), block);
   }
   return 1;

@@ -117,6 +117,17 @@ TEST(Adapters, HevcTakesSamplesOfMoreThan8BitsAtAnyAddress) {
   EXPECT_THAT((std::array{decoder.info.width, decoder.info.height}), ElementsAre(84, 72));
 }
 
+TEST(Adapters, HevcAllocatesRoomForSamplesOfMoreThan8Bits) {
+  // Luma of 14 bits, in a picture that libde265 takes from the stand-in's allocator.
+  const Stream stream = {0x00, 0x00, 0x01, 0x42, 0x01, 0x01, 0x01, 0x60, 0x00, 0x90, 0x00, 0x00, 0x00,
+                         0x00, 0x03, 0x00, 0x03, 0x00, 0x1E, 0xA0, 0x30, 0x81, 0x27, 0xE7, 0x65, 0x95,
+                         0x9A, 0x49, 0x34, 0xFF, 0x00, 0x00, 0x01, 0x44, 0x01, 0xC1, 0x01, 0xAF, 0x1D,
+                         0x22, 0x40, 0x00, 0x00, 0x01, 0x28, 0x01, 0xAF, 0x00, 0xFF, 0xFF};
+  Decoder decoder(VORLEXD_CODEC_HEVC, VORLEXD_SF_START_CODE);
+  Picture picture(QIMGP_CS_YUV420, 16, 16);
+  EXPECT_EQ(decoder.decode(stream, picture), VORLEX_OK);
+}
+
 // The first frame of a VP9 stream, decoded but not shown.
 Stream hidden_vp9_key_frame() {
   constexpr int kShowFrame = 0x02;  // In the first byte of a profile 0 key frame.
