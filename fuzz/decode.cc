@@ -40,7 +40,7 @@ bool is_documented(int32_t result, int32_t codec_id) {
 
 int32_t codec_of(const Controls& controls) { return kCodecs[controls.codec % std::size(kCodecs)]; }
 
-// libde265 allocates HEVC pictures of more than 8 bits itself, and leaves what no slice reached as the heap had it.
+// libde265 allocates some HEVC pictures itself, and leaves what no slice reached as the heap had it.
 bool is_repeated(const Controls& controls) {
   return (controls.switches & kOtherHeap) != 0 && codec_of(controls) != VORLEXD_CODEC_HEVC;
 }

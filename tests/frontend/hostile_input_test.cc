@@ -102,7 +102,7 @@ std::vector<Stream> damaged(const Stream& stream) {
 
 TEST(HostileInput, DamagedStreamsShowNothingOfWhatTheHeapHeld) {
   for (const Case& c : decodable_fixtures()) {
-    // libde265 allocates the pictures of more than 8 bits itself, and hands out a picture whose last slice was cut
+    // libde265 allocates some pictures of more than 8 bits itself, and hands out a picture whose last slice was cut
     // short without a warning, with what the heap held where the slice did not reach.
     if (c.name == "hevc-hlg-by-sei") continue;
     for (const Stream& stream : damaged(c.stream())) {
