@@ -7,16 +7,64 @@
 #include <libde265/de265.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
 #include "platform/olmu/nal.h"
 #include "platform/olmu/sps.h"
 
+namespace {
+
+// libde265 leaves what no slice reached as the heap had it, so new pictures start out mid-grey here. Pictures of more
+// than 8 bits come here only at times, and then with samples of two bytes; strides count samples. Each plane's block
+// is its user data; some bytes more let the vector code read past it.
+constexpr size_t kPlanePadding = 64;
+
+void release_buffer(de265_decoder_context* /*context*/, de265_image* image, void* /*userdata*/) {
+  for (int index = 0; index < 3; ++index) std::free(de265_get_image_plane_user_data(image, index));
+}
+
+int get_grey_buffer(de265_decoder_context* context, de265_image_spec* spec, de265_image* image, void* userdata) {
+  const int planes = spec->format == de265_image_format_mono8 ? 1 : 3;
+  const int half_width = spec->format == de265_image_format_YUV444P8 ? 0 : 1;
+  const int half_height = spec->format == de265_image_format_YUV420P8 ? 1 : 0;
+  const size_t alignment = std::max(spec->alignment, 16);
+  for (int index = 0; index < 3; ++index) de265_set_image_plane(image, index, nullptr, 0, nullptr);
+  for (int index = 0; index < planes; ++index) {
+    const int depth = de265_get_bits_per_pixel(image, index);
+    const size_t sample_bytes = depth > 8 ? 2 : 1;
+    const size_t width = index == 0 ? spec->width : (spec->width + half_width) >> half_width;
+    const size_t height = index == 0 ? spec->height : (spec->height + half_height) >> half_height;
+    const size_t stride = (width + alignment - 1) / alignment * alignment;
+    const size_t bytes = (stride * height * sample_bytes + kPlanePadding + alignment - 1) / alignment * alignment;
+    auto* block = static_cast<uint8_t*>(std::aligned_alloc(alignment, bytes));
+    if (block == nullptr) {
+      release_buffer(context, image, userdata);
+      return 0;
+    }
+    if (sample_bytes == 1) {
+      std::memset(block, 0x80, bytes);
+    } else {
+      const auto grey = static_cast<uint16_t>(1 << (depth - 1));
+      for (size_t at = 0; at + 1 < bytes; at += 2) std::memcpy(block + at, &grey, sizeof grey);
+    }
+    de265_set_image_plane(image, index, block, static_cast<int>(stride), block);
+  }
+  return 1;
+}
+
+de265_image_allocation grey_allocation = {get_grey_buffer, release_buffer};
+
+}  // namespace
+
 // It is its own picture record, since it hands out one picture at a time.
 struct olmud : olmud_picture {
  public:
-  olmud() : olmud_picture{} {}
+  olmud() : olmud_picture{} {
+    if (de265_ != nullptr) de265_set_image_allocation_functions(de265_, &grey_allocation, nullptr);
+  }
   olmud(const olmud&) = delete;
   ~olmud() {
     if (de265_ != nullptr) de265_free_decoder(de265_);
@@ -145,9 +193,14 @@ bool olmud::describe_plane(int index) {
   const ptrdiff_t rows = de265_get_image_height(image_, index);
   reduced_[index].reset(new (std::nothrow) uint8_t[columns * rows]);
   if (reduced_[index] == nullptr) return false;
+  // libde265 may place a plane of more than 8 bits at an odd address when the luma has another depth.
   for (ptrdiff_t y = 0; y < rows; ++y) {
-    const auto* words = reinterpret_cast<const uint16_t*>(plane[index] + y * stride[index]);
-    std::transform(words, words + columns, &reduced_[index][y * columns], [shift](int word) { return word >> shift; });
+    const uint8_t* words = plane[index] + y * stride[index];
+    for (ptrdiff_t x = 0; x < columns; ++x) {
+      uint16_t word = 0;
+      std::memcpy(&word, words + 2 * x, sizeof word);
+      reduced_[index][y * columns + x] = static_cast<uint8_t>(word >> shift);
+    }
   }
   plane[index] = reduced_[index].get();
   stride[index] = static_cast<int32_t>(columns);

@@ -25,7 +25,7 @@ class TiledPicture {
       const int row_bytes = nv12.width(p) << p;
       for (int y = 0; y < nv12.height(p); ++y) {
         if (y == stored_rows(p)) {
-          std::copy_n(nv12.at(p, 0, y - 1), row_bytes, nv12.at(p, 0, y));
+          if (y > 0) std::copy_n(nv12.at(p, 0, y - 1), row_bytes, nv12.at(p, 0, y));
           break;
         }
         for (int x = 0; x < row_bytes; ++x) img_.plane[p][offset(p, x, y)] = nv12.at(p, 0, y)[x];

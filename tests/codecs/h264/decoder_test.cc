@@ -252,5 +252,10 @@ TEST_F(H264Test, RecoversFromEachFailedAllocation) {
   }
 }
 
+TEST_F(H264Test, TheLargestSizeOfTheSequenceEndsInACode) {
+  EXPECT_EQ(decode(Sps{.width = UINT32_MAX, .height = UINT32_MAX}.write() + Pps{}.write() + kWhole), VORLEX_ERR_DECODE);
+  EXPECT_EQ(decode(Sps{.width = 1023, .height = 136}.write() + Pps{}.write() + kWhole), VORLEX_ERR_NEED_DATA);
+}
+
 }  // namespace
 }  // namespace vorlex::test::h264

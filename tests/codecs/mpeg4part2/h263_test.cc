@@ -377,5 +377,20 @@ TEST(H263, KernelsWorkOnTheMacroblockBuffer) {
   EXPECT_THAT((std::array{luma[7][0], luma[7][8], luma[8][8]}), ElementsAre(132, 131, 130));
 }
 
+TEST(H263, TheLargestSizesOfTheHeadersEndInACode) {
+  const struct {
+    int codec;
+    BitWriter header;
+    int32_t result;
+  } cases[] = {
+      {VORLEXD_CODEC_H263, plus_header(2048, 2044), VORLEX_ERR_NEED_DATA},
+      {VORLEXD_CODEC_SORENSON, sorenson_header(65535, 65535), VORLEX_ERR_DECODE},
+  };
+  for (const auto& [codec, header, result] : cases) {
+    Picture picture(QIMGP_CS_YUV420, 16, 16);
+    EXPECT_EQ(Decoder(codec, VORLEXD_SF_START_CODE).decode(flat(header, 1).bytes(), picture), result) << codec;
+  }
+}
+
 }  // namespace
 }  // namespace vorlex::test

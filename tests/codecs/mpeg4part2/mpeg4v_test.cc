@@ -241,5 +241,11 @@ TEST(Mpeg4, DequantisersSaturate) {
   EXPECT_THAT(std::span(mpeg).first(5), ElementsAre(5, 2047, -2048, -1434, 0));
 }
 
+TEST(Mpeg4, TheLargestSizeOfTheLayerEndsInACode) {
+  Picture picture(QIMGP_CS_YUV420, 16, 16);
+  const Stream stream = Vol{.width = 8191, .height = 8191}.bytes() + closed(intra().put(kMacroblock));
+  EXPECT_EQ(Decoder(VORLEXD_CODEC_MPEG4, VORLEXD_SF_START_CODE).decode(stream, picture), VORLEX_ERR_DECODE);
+}
+
 }  // namespace
 }  // namespace vorlex::test

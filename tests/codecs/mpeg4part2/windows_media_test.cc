@@ -355,5 +355,18 @@ TEST(WindowsMedia, ExportedPredictorResets) {
               ElementsAre(0, 0, 0, 0, 9, 0, 0, 0, 0));
 }
 
+TEST(WindowsMedia, TheLargestSizesOfTheStreamEndInAPictureOrACode) {
+  for (const int codec : {kV3, kWmv7, kWmv8}) {
+    const Stream picture = (codec == kWmv8 ? sequence() : Stream()) + unit((codec == kV3     ? v3()
+                                                                            : codec == kWmv7 ? wmv7()
+                                                                                             : wmv8()) +
+                                                                           kTables + kFlat);
+    for (const auto& [width, height, result] : {std::tuple{65535, 65535, VORLEX_ERR_DECODE}, {4080, 4080, VORLEX_OK}}) {
+      Picture decoded(QIMGP_CS_YUV420, 16, 16);
+      EXPECT_EQ(decoder_of(codec).decode(size(width, height) + picture, decoded), result) << codec << ": " << width;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorlex::test

@@ -188,5 +188,11 @@ TEST_F(RealVideo, AHandleOutlivesAnyFailedAllocation) {
   }
 }
 
+TEST_F(RealVideo, TheLargestSizesOfTheRecordsEndInACode) {
+  const std::string wide = "111" + repeat(30, field(8, 255)) + field(8, 1) + field(8, 4);
+  EXPECT_EQ(decode(format("RV20", 0, 0, {}, 65535, 65535) + frame({rv20_header() + kTwoOf60})), VORLEX_ERR_DECODE);
+  EXPECT_EQ(decode(kRv40Format + frame({rv40_header(0, 0, wide) + kFlat})), VORLEX_ERR_DECODE);
+}
+
 }  // namespace
 }  // namespace vorlex::test::rv

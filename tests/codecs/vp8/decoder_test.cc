@@ -168,6 +168,11 @@ TEST_F(Vp8, HasNoPictureAfterMemoryRunsOut) {
   }
 }
 
+TEST_F(Vp8, TheLargestSizeOfTheHeaderEndsInAPicture) {
+  EXPECT_EQ(decode(Vp8Frame{.width = 16383, .height = 16383}.framed()), VORLEX_OK);
+  EXPECT_EQ(decoder.info.width, 16384);
+}
+
 struct Vp8Exports : testing::Test {
   ~Vp8Exports() override { qvp8td_delete(context); }
 
