@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "frontend/output/frame.h"
-#include "tests/support/heap.h"
+#include "tests/support/failed_allocations.h"
 #include "vorlex/vorlexd.h"
 
 namespace vorlex::test {
@@ -51,14 +51,29 @@ TEST(Allocators, RefuseWithNothingLeftAllocated) {
     EXPECT_EQ(vorlex_dbuf_alloc_rgb(size.width, size.height, QIMGP_CS_RGBA8888, &picture), VORLEX_ERR_NOMEM);
     EXPECT_EQ(vorlex_frmbuf_alloc(&frame, size.width, size.height), -1);
   }
-  for (int nth = 1; nth <= 3; ++nth) {
-    heap.fail_allocation(nth);
-    EXPECT_EQ(vorlex_dbuf_alloc_yuv(16, 16, QIMGP_CS_YUV420, &picture), VORLEX_ERR_NOMEM);
+  const auto allocate_picture = [&](const HeapWatch& failing) {
+    const int32_t result = vorlex_dbuf_alloc_yuv(16, 16, QIMGP_CS_YUV420, &picture);
+    if (!failing.has_failed()) {
+      EXPECT_EQ(result, VORLEX_OK);
+      vorlex_dbuf_free(&picture);
+      return;
+    }
+    EXPECT_EQ(result, VORLEX_ERR_NOMEM);
     EXPECT_THAT(picture.plane, testing::Each(nullptr));
-    heap.fail_allocation(nth);
-    EXPECT_EQ(vorlex_frmbuf_alloc(&frame, 16, 16), -1);
+  };
+  const auto allocate_frame = [&](const HeapWatch& failing) {
+    const int32_t result = vorlex_frmbuf_alloc(&frame, 16, 16);
+    if (!failing.has_failed()) {
+      EXPECT_EQ(result, 0);
+      vorlex_frmbuf_free(&frame);
+      return;
+    }
+    EXPECT_EQ(result, -1);
     EXPECT_THAT(frame.base, testing::Each(nullptr));
-  }
+  };
+  // A block a plane.
+  EXPECT_EQ(for_each_failed_allocation(allocate_picture), 3);
+  EXPECT_EQ(for_each_failed_allocation(allocate_frame), 3);
   EXPECT_EQ(heap.live_bytes, 0);
 }
 

@@ -6,7 +6,7 @@
 #include "frontend/handle.h"
 #include "frontend/output/fit.h"
 #include "imgproc/picture.h"
-#include "tests/support/heap.h"
+#include "tests/support/failed_allocations.h"
 #include "tests/support/log.h"
 #include "tests/support/picture.h"
 #include "tests/support/tiled_picture.h"
@@ -204,12 +204,14 @@ TEST_F(Decode, ReportsFailuresWithTheInformationThatIsKnown) {
   EXPECT_THAT(info(), ElementsAre(100, 50, 1, 7, 20, 0, 0));
   EXPECT_EQ(vorlexd_decode(handle_, nullptr, &opts_, dst.img(), nullptr), VORLEX_ERR_INVALID);
 
-  // Three planes of the temporary, then the scaler's scratch.
-  for (int nth = 1; nth <= 4; ++nth) {
-    heap_.fail_allocation(nth);
-    EXPECT_EQ(decode(*source.img(), dst.img()), VORLEX_ERR_NOMEM) << nth;
-  }
-  EXPECT_TRUE(dst.is_untouched());
+  // Three planes of the temporary, then the scaler's scratch. The fixture's handle lives through every attempt.
+  const int failed = for_each_failed_allocation([&](const HeapWatch& heap) {
+    const int32_t result = decode(*source.img(), dst.img());
+    if (!heap.has_failed()) return;
+    EXPECT_EQ(result, VORLEX_ERR_NOMEM);
+    EXPECT_TRUE(dst.is_untouched());
+  });
+  EXPECT_EQ(failed, 4);
 
   Picture line(QIMGP_CS_YUV420, 100, 1);
   opts_.flags = kLetterbox;
@@ -229,11 +231,16 @@ TEST(Handle, RefusesUnknownCodecsAndForeignPointers) {
   }
   EXPECT_EQ(create_handle(kStubCodec, 0, 1, &err), nullptr);
   EXPECT_EQ(err, VORLEX_ERR_INVALID);
-  for (const int nth : {1, 2}) {
-    heap.fail_allocation(nth);
-    EXPECT_EQ(create_handle(kStubCodec, 0, 0, &err), nullptr);
+  const int failed = for_each_failed_allocation([&](const HeapWatch& failing) {
+    vorlexd_handle* handle = create_handle(kStubCodec, 0, 0, &err);
+    if (!failing.has_failed()) {
+      vorlexd_delete(handle);
+      return;
+    }
+    EXPECT_EQ(handle, nullptr);
     EXPECT_EQ(std::exchange(err, 0), VORLEX_ERR_NOMEM);
-  }
+  });
+  EXPECT_EQ(failed, 2);
   EXPECT_EQ(heap.live_bytes, 0);
 
   StubContext other;

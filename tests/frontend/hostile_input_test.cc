@@ -8,7 +8,7 @@
 
 #include "platform/bytes.h"
 #include "tests/support/cases.h"
-#include "tests/support/heap.h"
+#include "tests/support/failed_allocations.h"
 
 namespace vorlex::test {
 namespace {
@@ -65,27 +65,22 @@ TEST(HostileInput, EveryCodecRecoversFromEachFailedAllocation) {
     };
     const Outcome clean = decode(*fresh_decoder(), pictures);
     ASSERT_EQ(clean.result, VORLEX_OK) << c.name;
-    for (int nth = 1;; ++nth) {
-      SCOPED_TRACE(c.name + ", allocation " + std::to_string(nth));
-      HeapWatch heap;
-      heap.fail_allocation(nth);
-      {
-        const auto decoder = fresh_decoder();
-        if (decoder->create_result != VORLEX_OK) {
-          EXPECT_EQ(decoder->create_result, VORLEX_ERR_NOMEM);
-          continue;
-        }
-        const Outcome failed = decode(*decoder, pictures);
-        if (!heap.has_failed()) {
-          EXPECT_EQ(failed, clean);
-          break;
-        }
-        EXPECT_THAT(failed.result, testing::AnyOf(VORLEX_ERR_NOMEM, VORLEX_ERR_DECODE));
-        EXPECT_THAT(failed.pixels, testing::Each(Picture::kUntouched));
-        EXPECT_EQ(decode(*decoder, pictures), clean);
+    SCOPED_TRACE(c.name);
+    for_each_failed_allocation([&](const HeapWatch& heap) {
+      const auto decoder = fresh_decoder();
+      if (decoder->create_result != VORLEX_OK) {
+        EXPECT_EQ(decoder->create_result, VORLEX_ERR_NOMEM);
+        return;
       }
-      EXPECT_EQ(heap.live_bytes, 0);
-    }
+      const Outcome failed = decode(*decoder, pictures);
+      if (!heap.has_failed()) {
+        EXPECT_EQ(failed, clean);
+        return;
+      }
+      EXPECT_THAT(failed.result, testing::AnyOf(VORLEX_ERR_NOMEM, VORLEX_ERR_DECODE));
+      EXPECT_THAT(failed.pixels, testing::Each(Picture::kUntouched));
+      EXPECT_EQ(decode(*decoder, pictures), clean);
+    });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/heap/heap.h"
 
@@ -15,8 +16,8 @@ thread_local test::HeapWatch* watch = nullptr;
 
 }  // namespace
 
-test::HeapWatch::HeapWatch() { watch = this; }
-test::HeapWatch::~HeapWatch() { watch = nullptr; }
+test::HeapWatch::HeapWatch() : outer_(std::exchange(watch, this)) {}
+test::HeapWatch::~HeapWatch() { watch = outer_; }
 
 void* heap_allocate(size_t size) {
   if (watch != nullptr && (++watch->allocations == watch->failing || size > watch->limit)) return nullptr;

@@ -7,7 +7,8 @@
 
 namespace vorlex::test {
 
-// Watches and steers the calling thread's allocations while it lives.
+// Watches and steers the calling thread's allocations while it lives. One made inside another's life takes over
+// until it ends.
 struct HeapWatch {
   static constexpr uint8_t kDefaultFill = 0xCD;
 
@@ -26,6 +27,9 @@ struct HeapWatch {
   int allocations = 0;
   ptrdiff_t live_bytes = 0;
   ptrdiff_t peak_bytes = 0;
+
+ private:
+  HeapWatch* outer_;
 };
 
 }  // namespace vorlex::test

@@ -3,7 +3,7 @@
 
 #include "tests/codecs/h264/stream_writer.h"
 #include "tests/support/cases.h"
-#include "tests/support/heap.h"
+#include "tests/support/failed_allocations.h"
 #include "vorlex/h264.h"
 
 namespace vorlex::test::h264 {
@@ -240,16 +240,14 @@ TEST_F(H264Test, DoesNotTakeACutSliceForAPicture) {
 
 TEST_F(H264Test, RecoversFromEachFailedAllocation) {
   const Stream stream = Sps{}.write() + Pps{.dispersed = true}.write() + Slice{.levels = {0, 4}}.write();
-  for (int nth = 1;; ++nth) {
-    HeapWatch heap;
-    Decoder fresh(VORLEXD_CODEC_H264, VORLEXD_SF_START_CODE);
-    heap.fail_allocation(nth);
-    const int32_t result = fresh.decode(stream, nullptr);
-    if (!heap.has_failed()) break;
-    EXPECT_EQ(result, VORLEX_ERR_DECODE) << nth;
-    EXPECT_EQ(fresh.decode(stream, picture), VORLEX_OK) << nth;
-    EXPECT_THAT(levels(), ElementsAre(0, 128, 128, 4));
-  }
+  for_each_failed_allocation([] { return Decoder(VORLEXD_CODEC_H264, VORLEXD_SF_START_CODE); },
+                             [&](Decoder& fresh, const HeapWatch& heap) {
+                               const int32_t result = fresh.decode(stream, nullptr);
+                               if (!heap.has_failed()) return;
+                               EXPECT_EQ(result, VORLEX_ERR_DECODE);
+                               EXPECT_EQ(fresh.decode(stream, picture), VORLEX_OK);
+                               EXPECT_THAT(levels(), ElementsAre(0, 128, 128, 4));
+                             });
 }
 
 TEST_F(H264Test, TheLargestSizeOfTheSequenceEndsInACode) {

@@ -10,7 +10,7 @@
 #include "codecs/mpeg4part2/h263/tables.h"
 #include "tests/support/bit_writer.h"
 #include "tests/support/cases.h"
-#include "tests/support/heap.h"
+#include "tests/support/failed_allocations.h"
 
 namespace vorlex::test {
 namespace {
@@ -131,19 +131,17 @@ TEST(H263, EntryPointsOfBothDecodersRefuseBadCalls) {
       EXPECT_EQ(std::exchange(err, 1), VORLEX_ERR_INVALID);
       EXPECT_EQ(codec.create(refused_format, nullptr, nullptr, nullptr), nullptr);
     }
-    for (int nth = 1;; ++nth) {
-      heap.fail_allocation(nth);
+    for_each_failed_allocation([&codec = codec, &err](const HeapWatch& failing) {
       void* context = codec.create(VORLEXD_SF_START_CODE, &err, nullptr, nullptr);
-      if (!heap.has_failed()) {
+      if (!failing.has_failed()) {
         codec.destroy(context);
-        break;
+        return;
       }
-      EXPECT_EQ(context, nullptr) << nth;
-      EXPECT_EQ(std::exchange(err, 1), VORLEX_ERR_NOMEM) << nth;
-    }
+      EXPECT_EQ(context, nullptr);
+      EXPECT_EQ(std::exchange(err, 1), VORLEX_ERR_NOMEM);
+    });
     EXPECT_EQ(heap.live_bytes, 0);
 
-    heap.failing = 0;
     void* context = codec.create(VORLEXD_SF_START_CODE, &err, nullptr, nullptr);
     ASSERT_EQ(err, VORLEX_OK);
     Stream data = stream;
@@ -195,15 +193,13 @@ TEST(H263, OnlySorensonChangesSize) {
 
 TEST(H263, SurvivesEveryFailedAllocation) {
   const Stream stream = fixture("h263-annex-ikt").stream();
-  for (int nth = 1;; ++nth) {
-    HeapWatch heap;
-    Decoder decoder(VORLEXD_CODEC_H263, VORLEXD_SF_START_CODE);
-    heap.fail_allocation(nth);
-    const int32_t result = decoder.decode(stream, nullptr);
-    if (!heap.has_failed()) break;
-    EXPECT_EQ(result, VORLEX_ERR_DECODE);
-    EXPECT_EQ(decoder.decode(stream, nullptr), VORLEX_OK);
-  }
+  for_each_failed_allocation([] { return Decoder(VORLEXD_CODEC_H263, VORLEXD_SF_START_CODE); },
+                             [&](Decoder& decoder, const HeapWatch& heap) {
+                               const int32_t result = decoder.decode(stream, nullptr);
+                               if (!heap.has_failed()) return;
+                               EXPECT_EQ(result, VORLEX_ERR_DECODE);
+                               EXPECT_EQ(decoder.decode(stream, nullptr), VORLEX_OK);
+                             });
 }
 
 TEST(H263, UnitEntryReportsEachUnit) {

@@ -5,7 +5,7 @@
 #include "codecs/mpeg4part2/mpeg4v/prediction.h"
 #include "tests/support/bit_writer.h"
 #include "tests/support/cases.h"
-#include "tests/support/heap.h"
+#include "tests/support/failed_allocations.h"
 
 namespace vorlex::test {
 namespace {
@@ -127,15 +127,13 @@ TEST(Mpeg4, FirstLayerFixesTheSize) {
 
 TEST(Mpeg4, SurvivesEveryFailedAllocation) {
   const Stream stream = fixture("mpeg4-partitions-matrix").stream();
-  for (int nth = 1;; ++nth) {
-    HeapWatch heap;
-    Decoder decoder(VORLEXD_CODEC_MPEG4, 0);
-    heap.fail_allocation(nth);
-    const int32_t result = decoder.decode(stream, nullptr);
-    if (!heap.has_failed()) break;
-    EXPECT_EQ(result, VORLEX_ERR_NOMEM);
-    EXPECT_EQ(decoder.decode(stream, nullptr), VORLEX_OK);
-  }
+  for_each_failed_allocation([] { return Decoder(VORLEXD_CODEC_MPEG4, 0); },
+                             [&](Decoder& decoder, const HeapWatch& heap) {
+                               const int32_t result = decoder.decode(stream, nullptr);
+                               if (!heap.has_failed()) return;
+                               EXPECT_EQ(result, VORLEX_ERR_NOMEM);
+                               EXPECT_EQ(decoder.decode(stream, nullptr), VORLEX_OK);
+                             });
 }
 
 TEST(Mpeg4, PacketsRestartPredictionAndGapsAreGrey) {

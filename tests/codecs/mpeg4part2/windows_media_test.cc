@@ -9,7 +9,7 @@
 
 #include "tests/support/bit_writer.h"
 #include "tests/support/cases.h"
-#include "tests/support/heap.h"
+#include "tests/support/failed_allocations.h"
 #include "vorlex/msmpeg4v3.h"
 #include "vorlex/wmv7.h"
 #include "vorlex/wmv8.h"
@@ -169,21 +169,23 @@ TEST(WindowsMedia, PictureThatIsCutShortEndsInGrey) {
   }
 }
 
-// The streams differ in size and in mode.
+// The streams differ in size and in mode, and the handle lives through every attempt.
 TEST(WindowsMedia, HandleOutlivesOtherStreamsAndFailedAllocations) {
   const Case c = fixture("wmv8-encoded");
   Picture expected(QIMGP_CS_YUV420, c.width, c.height);
   ASSERT_EQ(decoder_of(kWmv8).decode(c.stream(), expected), VORLEX_OK);
   Decoder decoder = decoder_of(kWmv8);
-  for (int nth = 1; nth <= 4; ++nth) {
-    ASSERT_EQ(decoder.decode(fixture("wmv8-x8-fine-weighted").stream(), nullptr), VORLEX_OK);
-    HeapWatch heap;
-    heap.fail_allocation(nth);
-    EXPECT_EQ(decoder.decode(c.stream(), nullptr), VORLEX_ERR_NOMEM);
-    Picture picture(QIMGP_CS_YUV420, c.width, c.height);
-    ASSERT_EQ(decoder.decode(c.stream(), picture), VORLEX_OK);
-    EXPECT_EQ(picture.difference_from(expected), "");
-  }
+  const int failed = for_each_failed_allocation(
+      [&] { ASSERT_EQ(decoder.decode(fixture("wmv8-x8-fine-weighted").stream(), nullptr), VORLEX_OK); },
+      [&](const HeapWatch& heap) {
+        const int32_t result = decoder.decode(c.stream(), nullptr);
+        EXPECT_EQ(result, heap.has_failed() ? VORLEX_ERR_NOMEM : VORLEX_OK);
+        Picture picture(QIMGP_CS_YUV420, c.width, c.height);
+        ASSERT_EQ(decoder.decode(c.stream(), picture), VORLEX_OK);
+        EXPECT_EQ(picture.difference_from(expected), "");
+      },
+      Afterwards::kHeldByHandle);
+  EXPECT_EQ(failed, 4);
 }
 
 TEST(Wmv8, X8ModeDoesNotLastIntoASequenceWithoutIt) {

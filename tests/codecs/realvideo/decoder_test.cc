@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/codecs/realvideo/streams.h"
-#include "tests/support/heap.h"
+#include "tests/support/failed_allocations.h"
 
 namespace vorlex::test::rv {
 namespace {
@@ -176,15 +176,13 @@ TEST_F(RealVideo, AModeWithoutItsEdgeUsesSubstitutes) {
 TEST_F(RealVideo, AHandleOutlivesAnyFailedAllocation) {
   for (const Stream& head : {kRv40Format, kRv20Format}) {
     const Stream picture = head == kRv40Format ? kRv40Frame : frame({rv20_header() + kTwoOf60});
-    for (int nth = 1;; ++nth) {
-      HeapWatch heap;
-      Decoder decoder(VORLEXD_CODEC_RV40, VORLEXD_SF_FRAMED);
-      heap.fail_allocation(nth);
-      const int32_t result = decoder.decode(head + picture, picture_);
-      if (!heap.has_failed()) break;
-      EXPECT_EQ(result, VORLEX_ERR_DECODE);
-      EXPECT_EQ(decoder.decode(picture, picture_), VORLEX_OK);
-    }
+    for_each_failed_allocation([] { return Decoder(VORLEXD_CODEC_RV40, VORLEXD_SF_FRAMED); },
+                               [&](Decoder& decoder, const HeapWatch& heap) {
+                                 const int32_t result = decoder.decode(head + picture, picture_);
+                                 if (!heap.has_failed()) return;
+                                 EXPECT_EQ(result, VORLEX_ERR_DECODE);
+                                 EXPECT_EQ(decoder.decode(picture, picture_), VORLEX_OK);
+                               });
   }
 }
 

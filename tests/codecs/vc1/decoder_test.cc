@@ -5,7 +5,7 @@
 
 #include "tests/support/bit_writer.h"
 #include "tests/support/decoder.h"
-#include "tests/support/heap.h"
+#include "tests/support/failed_allocations.h"
 #include "vorlex/vc1.h"
 
 namespace vorlex::test {
@@ -266,17 +266,14 @@ TEST(Vc1Memory, AnyAllocationMayFail) {
   // The size fields of this sequence header need an emulation-prevention byte.
   const Stream stream = sequence(2, 2) + entry_point() + frame(macroblocks(1));
   ASSERT_THAT(stream, testing::Contains(3));
-  for (int nth = 1;; ++nth) {
-    HeapWatch heap;
-    heap.fail_allocation(nth);
+  for_each_failed_allocation([&](const HeapWatch& heap) {
     if (Decoder decoder(VORLEXD_CODEC_VC1, 0); decoder.create_result == VORLEX_OK) {
       const int32_t result = decoder.decode(stream, nullptr);
       ASSERT_EQ(result, heap.has_failed() ? VORLEX_ERR_NOMEM : VORLEX_OK);
-      if (result == VORLEX_OK) break;
+      if (result == VORLEX_OK) return;
       EXPECT_EQ(decoder.decode(stream, nullptr), VORLEX_OK);
     }
-    EXPECT_EQ(heap.live_bytes, 0);
-  }
+  });
 }
 
 }  // namespace

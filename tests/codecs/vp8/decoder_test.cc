@@ -4,7 +4,7 @@
 #include <random>
 
 #include "tests/codecs/vp8/frame_writer.h"
-#include "tests/support/heap.h"
+#include "tests/support/failed_allocations.h"
 #include "vorlex/vp8.h"
 
 namespace vorlex::test {
@@ -156,16 +156,16 @@ TEST_F(Vp8, RefusesDamagedInputAndStaysUsable) {
   EXPECT_EQ(Decoder(VORLEXD_CODEC_VP8, VORLEXD_SF_LENGTH).create_result, VORLEX_ERR_INVALID);
 }
 
+// The fixture's handle lives through every attempt, and each starts with a picture in it.
 TEST_F(Vp8, HasNoPictureAfterMemoryRunsOut) {
-  for (int nth = 1;; ++nth) {
-    ASSERT_EQ(decode(Vp8Frame{.width = 16}.framed()), VORLEX_OK);
-    HeapWatch heap;
-    heap.fail_allocation(nth);
-    const int32_t result = decode(Vp8Frame{}.framed());
-    if (!heap.has_failed()) break;
-    EXPECT_EQ(result, VORLEX_ERR_DECODE) << nth;
-    EXPECT_EQ(decode(kInter), VORLEX_ERR_DECODE) << nth;
-  }
+  for_each_failed_allocation([&] { ASSERT_EQ(decode(Vp8Frame{.width = 16}.framed()), VORLEX_OK); },
+                             [&](const HeapWatch& heap) {
+                               const int32_t result = decode(Vp8Frame{}.framed());
+                               if (!heap.has_failed()) return;
+                               EXPECT_EQ(result, VORLEX_ERR_DECODE);
+                               EXPECT_EQ(decode(kInter), VORLEX_ERR_DECODE);
+                             },
+                             Afterwards::kHeldByHandle);
 }
 
 TEST_F(Vp8, TheLargestSizeOfTheHeaderEndsInAPicture) {

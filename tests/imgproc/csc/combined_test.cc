@@ -5,7 +5,7 @@
 #include "platform/bytes.h"
 #include "tests/imgproc/csc/model.h"
 #include "tests/imgproc/scale/model.h"
-#include "tests/support/heap.h"
+#include "tests/support/failed_allocations.h"
 #include "tests/support/tiled_picture.h"
 #include "vorlex/qimgp_csc.h"
 
@@ -248,14 +248,21 @@ TEST(ScaleAndConvert, TheOtherRoutesMatchTheirModels) {
 }
 
 TEST(ScaleAndConvert, WritesNothingWithoutMemory) {
-  HeapWatch heap;
-  for (const auto [from, to, nth] : {std::array{1, 200, 1}, {400, 1, 1}, {400, 1, 2}}) {
-    Picture src(from, 16, 16), dst(to, 40, 40);
-    heap.fail_allocation(nth);
-    EXPECT_EQ(qimgp_rsz_csc(src.img(), dst.img()), QIMGP_ERR_PARAM);
-    EXPECT_TRUE(dst.is_untouched());
+  const struct { int from, to, allocations; } cases[] = {{1, 200, 1}, {400, 1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+    const int failed = for_each_failed_allocation([&](const HeapWatch& heap) {
+      Picture src(c.from, 16, 16), dst(c.to, 40, 40);
+      const int32_t result = qimgp_rsz_csc(src.img(), dst.img());
+      if (!heap.has_failed()) {
+        EXPECT_EQ(result, 0);
+        return;
+      }
+      EXPECT_EQ(result, QIMGP_ERR_PARAM);
+      EXPECT_TRUE(dst.is_untouched());
+    });
+    EXPECT_EQ(failed, c.allocations);
   }
-  EXPECT_EQ(heap.live_bytes, 0);
 }
 
 }  // namespace
