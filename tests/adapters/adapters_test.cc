@@ -5,6 +5,7 @@
 #include "tests/support/cases.h"
 #include "tests/support/heap.h"
 #include "tests/support/log.h"
+#include "vorlex/qimgp_csc.h"
 
 namespace vorlex::test {
 namespace {
@@ -39,6 +40,8 @@ TEST(Adapters, ToneMapHdrAsTheStreamAndTheDestinationSay) {
       {"vp9-bt2020", 0, QIMGP_HDR_PQ, 0, {"QIMGP_HDR: final nit : 1000\n"}},
       {"vp9-10-bit", 1, 0, 0, {}},
       {"av1-10-bit", 1, 0, 0, {}},
+      {"vp9-10-bit-tiny", 1, 0, 0, {}},
+      {"av1-10-bit-tiny", 1, 0, 0, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -49,15 +52,23 @@ TEST(Adapters, ToneMapHdrAsTheStreamAndTheDestinationSay) {
     if (c.type != 0) {
       qimgp_hdr_to_sdr(source.img(), expected.img(), c.type);
     } else {
-      qimgp_csc(source.img(), expected.img());
+      // The kernel, since qimgp_csc refuses a side below 8.
+      const qimgp_img& from = *source.img();
+      qimgp_img& to = *expected.img();
+      qimgp_csc_yuv420Planar16_to_yuv420Planar(from.plane, from.width, from.height, from.stride, to.stride, to.plane);
     }
 
-    const LogCapture log;
-    Picture decoded(QIMGP_CS_YUV420, stream.width, stream.height);
-    decoded.img()->tonemap = c.tonemap;
-    ASSERT_EQ(Decoder(stream.codec_id, stream.stream_format).decode(stream.stream(), decoded), VORLEX_OK);
-    EXPECT_EQ(decoded.difference_from(expected), "");
-    EXPECT_THAT(log.lines, IsSupersetOf(c.lines));
+    // Whatever the heap held, every pixel comes out the same.
+    for (const uint8_t fill : {0x00, 0xFF}) {
+      HeapWatch heap;
+      heap.fill = fill;
+      const LogCapture log;
+      Picture decoded(QIMGP_CS_YUV420, stream.width, stream.height);
+      decoded.img()->tonemap = c.tonemap;
+      ASSERT_EQ(Decoder(stream.codec_id, stream.stream_format).decode(stream.stream(), decoded), VORLEX_OK);
+      EXPECT_EQ(decoded.difference_from(expected), "") << int{fill};
+      EXPECT_THAT(log.lines, IsSupersetOf(c.lines));
+    }
   }
 }
 
