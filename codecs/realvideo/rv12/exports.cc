@@ -2,12 +2,14 @@
 #include <cstring>
 
 #include "codecs/mpeg4part2/macroblock_buffer.h"
+#include "codecs/realvideo/rv12/caller_reader.h"
 #include "codecs/realvideo/rv12/differential_dc.h"
 #include "vorlex/realvideo.h"
 
 using namespace vorlex;
 using mpeg4part2::Block;
 using mpeg4part2::kBufferStride;
+using realvideo::rv12::read_through;
 
 namespace {
 
@@ -28,18 +30,6 @@ constexpr Code kInterMcbpcCodes[] = {
 };
 // clang-format on
 constexpr PrefixCode kInterMcbpc = make_prefix_code<kInterMcbpcCodes, 6>();
-
-// Lends the position of a caller's reader to `read`.
-int32_t read_through(qcmn_bsr* caller, auto read) {
-  BitReader reader({caller->start, static_cast<size_t>(caller->length)});
-  const int64_t start = int64_t{8} * (caller->next - caller->start) - caller->count;
-  reader.seek(start);
-  const int32_t result = read(reader);
-  for (auto left = static_cast<int32_t>(reader.position() - start); left > 0; left -= 16) {
-    qcmn_bsr_skip(caller, std::min(left, 16));
-  }
-  return result;
-}
 
 struct ListSink {
   int32_t count;
