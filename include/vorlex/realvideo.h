@@ -60,6 +60,7 @@ typedef struct qrvxxtd_core {
   int16_t residual[24][16];
   uint8_t luma[16 * 16]; /* the prediction */
   uint8_t chroma[2][8 * 8];
+
 } qrvxxtd_core;
 
 /* Reads the header of an intra picture of any version and makes the frame grey. Returns as qrvxxtd_bs does, but 0 for
@@ -127,6 +128,50 @@ VORLEX_API const uint16_t qrv_tbl_dc_size_c[12][2];
 
 /* The width of the size index, for a list of 0 to 8 sizes. */
 VORLEX_API int32_t set_rpr_size(int32_t sizes);
+
+/* The headers of versions 1 and 2. The format record's options stand for a picture header; each slice has its own. */
+
+/* What the picture's headers said. */
+typedef struct qrvxxtd_ph {
+  int32_t width; /* of the picture, not rounded: the format record's, or the one that a size index picks */
+  int32_t height;
+  uint8_t mb_width; /* the same in macroblocks, rounded up */
+  uint8_t mb_height;
+  uint8_t version;     /* 1 or 2 */
+  uint8_t sub_version; /* of version 2: 10, 20 or 30 */
+  uint32_t options;    /* the format record's option flags, as the slice headers leave them */
+  uint8_t type;        /* version 1: 0 intra, 1 P; version 2: 0 or 4 intra, 2 P, 3 B */
+  uint8_t quant;       /* of the first slice; of the latest one in version 1 */
+  uint16_t temporal_reference;
+  uint8_t size_index;
+  uint8_t flag;          /* version 2: the bit after the address */
+  uint8_t b_fields;      /* version 2.10: the 3 and 2 bits of a B picture, as one number */
+  uint8_t source_format; /* from set_sfmt: 1 to 5 for 128x96 to 1408x1152, 7 for another size */
+  uint8_t first_dc[3];   /* version 1, where DCs are differences: the first of Y, Cb and Cr in the latest slice */
+  uint8_t reserved;
+} qrvxxtd_ph;
+
+/* What a slice header said. Slices go on where the one before them ended, whatever their address. */
+typedef struct qrvxxtd_sh {
+  int32_t address; /* the first macroblock that the header names, or 0 */
+  uint8_t quant;
+  uint8_t flags;    /* version 2: the bit after the QP in bit 0, and the bit after the address in bit 1 */
+  uint16_t segment; /* version 2: 0 in the first slice of a picture, one more in each later one; 0 in version 1 */
+} qrvxxtd_sh;
+
+/* Read a slice header of a context's version into `slice`. With `first` set it begins a picture in `header`; otherwise
+ * it must agree with what `header` holds. On a context with a picture started, the slice also begins there, as the
+ * decoder's slices do. Return 0, -1 for a damaged or disagreeing header or a context of the other version, or
+ * VORLEX_ERR_INVALID. `unused` is 0. */
+VORLEX_API int32_t vld_sh_rv10(qcmn_bsr* reader, int32_t unused, int32_t first, qrvxxtd_ph* header, qrvxxtd_sh* slice,
+                               void* context);
+VORLEX_API int32_t vld_sh_rv20(qcmn_bsr* reader, int32_t unused, int32_t first, qrvxxtd_ph* header, qrvxxtd_sh* slice,
+                               void* context);
+
+/* Whether `header`'s version takes a picture of that size, which set_sfmt then records: 0, or VORLEX_ERR_UNSUPPORTED.
+ * The decoder does not ask; it takes any size up to 4080 a side. */
+VORLEX_API int32_t check_sfmt(qrvxxtd_ph* header, int32_t width, int32_t height);
+VORLEX_API void set_sfmt(qrvxxtd_ph* header, int32_t width, int32_t height);
 
 /* The kernels and tables of versions 1 and 2. Those without a comment are their namesakes in h263.h. */
 

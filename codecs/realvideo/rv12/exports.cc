@@ -1,6 +1,7 @@
 // The exported code readers and kernels of versions 1 and 2. Those that H.263 has too are defined with its own.
 #include <cstring>
 
+#include "codecs/mpeg4part2/h263/tables.h"
 #include "codecs/mpeg4part2/macroblock_buffer.h"
 #include "codecs/realvideo/rv12/caller_reader.h"
 #include "codecs/realvideo/rv12/differential_dc.h"
@@ -55,6 +56,21 @@ constexpr h263::Escape escape_of(int32_t annex_t) {
   return annex_t != 0 ? h263::Escape::kExtended : h263::Escape::kBaseline;
 }
 
+// The sizes that versions 1 and 2 were made for.
+constexpr Size kSmallestPicture = {32, 32};
+constexpr Size kLargestPicture = {2048, 1152};
+constexpr int kSideStep = 4;
+
+constexpr uint8_t kCustomFormat = 7;
+
+bool fits(int side, int smallest, int largest) { return side >= smallest && side <= largest && side % kSideStep == 0; }
+
+bool checks_sizes(const qrvxxtd_ph& header) {
+  constexpr uint8_t kSubVersions[] = {10, 20, 30};
+  return header.version == 1 ||
+         (header.version == 2 && std::ranges::find(kSubVersions, header.sub_version) != std::end(kSubVersions));
+}
+
 }  // namespace
 
 int32_t vld_mcbpc_i(qcmn_bsr* reader) {
@@ -106,4 +122,22 @@ void qrv_recon_mb_add8x8(const int16_t* block, const uint8_t* prediction, int32_
       dst[y * stride + x] = clamp_to_byte(block[y * kBufferStride + x] + prediction[y * kBufferStride + x]);
     }
   }
+}
+
+int32_t check_sfmt(qrvxxtd_ph* header, int32_t width, int32_t height) {
+  if (header == nullptr) return VORLEX_ERR_INVALID;
+  if (!checks_sizes(*header) || !fits(width, kSmallestPicture.width, kLargestPicture.width) ||
+      !fits(height, kSmallestPicture.height, kLargestPicture.height)) {
+    return VORLEX_ERR_UNSUPPORTED;
+  }
+  set_sfmt(header, width, height);
+  return VORLEX_OK;
+}
+
+void set_sfmt(qrvxxtd_ph* header, int32_t width, int32_t height) {
+  if (header == nullptr) return;
+  const Size size = {width, height};
+  const auto* known = std::ranges::find(h263::kSourceSizes, size);
+  const bool is_known = !size.empty() && known != std::end(h263::kSourceSizes);
+  header->source_format = is_known ? static_cast<uint8_t>(known - h263::kSourceSizes) : kCustomFormat;
 }

@@ -132,6 +132,107 @@ TEST_F(RealVideoSteps, ReconstructFromACallersPrediction) {
   EXPECT_EQ(status_.done, 1);
 }
 
+// Reads macroblocks through the exported readers and kernels, and compares them with what another context decoded.
+class RealVideoReaders : public RealVideoSteps {
+ protected:
+  ~RealVideoReaders() override { qrvxxtd_delete(decoder_); }
+
+  void decode_both(const Stream& format_record, const std::string& picture) {
+    take(format_record);
+    qrvxxtd_bs(decoder_, format_record.data(), static_cast<int32_t>(format_record.size()), &dst_, &status_);
+    ASSERT_EQ(start(picture), 0);
+    decoded_ = core_;
+    ASSERT_EQ(qrv_prepare_new_frm(decoder_, &decoded_), 0);
+    ASSERT_EQ(qrvd_dec_frm(decoder_, &decoded_), 0);
+    qcmn_bsr_init(&reader_, data_.data(), size(), nullptr);
+  }
+
+  void* decoder_ = qrvxxtd_create(VORLEXD_SF_FRAMED, nullptr, nullptr, nullptr);
+  qrvxxtd_core decoded_ = {};
+  qrvxxtd_ph header_ = {};
+  qrvxxtd_sh slice_ = {};
+  qcmn_bsr reader_ = {};
+};
+
+TEST_F(RealVideoReaders, ReadSliceHeadersThatAgreeWithTheFirst) {
+  const auto read = [this](decltype(vld_sh_rv10)* vld_sh, const std::string& bits, int first) {
+    data_ = bytes(bits + "10101010");
+    qcmn_bsr_init(&reader_, data_.data(), size(), nullptr);
+    const int32_t result = vld_sh(&reader_, 0, first, &header_, &slice_, context_);
+    return std::pair(result, result == 0 ? qcmn_bsr_read(&reader_, 8) : 0xAAU);
+  };
+  // This version word gives the last three bits of each slice two of the options.
+  take(format("RV10", 0x30000000, 1 << 3 | 1));
+  header_.options = 1 << 3 | 1;
+  const auto position = [](int column, int row) { return field(6, column) + field(6, row) + field(12, 1); };
+  EXPECT_EQ(read(vld_sh_rv10, "0001 0 0 00101" + field(24, 0x64'10'20) + position(0, 0) + "100", 1),
+            std::pair(0, 0xAAU));
+  EXPECT_EQ(std::tuple(header_.type, header_.quant, header_.options, slice_.address), std::tuple(0, 5, 1 << 3 | 4, 0));
+  EXPECT_EQ(read(vld_sh_rv10, "1 0 1 00111" + field(24, 0x30'30'40) + position(1, 0) + "010", 0), std::pair(0, 0xAAU));
+  EXPECT_EQ(std::tuple(header_.quant, header_.options, slice_.address, slice_.quant), std::tuple(7, 1 << 3 | 1, 1, 7));
+  EXPECT_THAT(header_.first_dc, ElementsAre(0x30, 0x30, 0x40));
+  EXPECT_EQ(read(vld_sh_rv10, "1 1 0 00111" + position(1, 0) + "000", 0).first, -1);
+  EXPECT_EQ(read(vld_sh_rv20, "00 0 00111", 1).first, -1);
+  EXPECT_EQ(vld_sh_rv10(&reader_, 0, 1, nullptr, &slice_, context_), VORLEX_ERR_INVALID);
+
+  // Two reduced sizes: a 2-bit index, which picks 32x32, so the address has 6 bits.
+  qrvxxtd_delete(context_);
+  context_ = qrvxxtd_create(VORLEXD_SF_FRAMED, nullptr, nullptr, nullptr);
+  take(format("RV20", 0x28000000, 2 << 16 | 1 << 3, {8, 8, 4, 4}));
+  header_ = {};
+  header_.options = 1 << 3;
+  const auto slice = [](int type, int qp, int reference, int index, int address) {
+    return field(2, type) + "1" + field(5, qp) + field(13, reference) + field(2, index) + field(6, address) + "1";
+  };
+  EXPECT_EQ(read(vld_sh_rv20, slice(1, 6, 77, 1, 0), 1), std::pair(0, 0xAAU));
+  EXPECT_EQ(std::tuple(header_.type, header_.quant, header_.temporal_reference, header_.size_index, header_.flag),
+            std::tuple(4, 6, 77, 1, 1));
+  EXPECT_EQ(std::tuple(header_.width, header_.height, header_.mb_width, header_.mb_height, header_.options),
+            std::tuple(32, 32, 2, 2, 1 << 3));
+  EXPECT_EQ(std::tuple(slice_.address, slice_.quant, slice_.flags, slice_.segment), std::tuple(0, 6, 3, 0));
+  EXPECT_EQ(read(vld_sh_rv20, slice(2, 9, 77, 1, 2), 0), std::pair(0, 0xAAU));
+  EXPECT_EQ(std::tuple(header_.quant, slice_.address, slice_.quant, slice_.segment), std::tuple(6, 2, 9, 1));
+  const std::pair<const char*, std::string> disagreeing[] = {
+      {"reference", slice(0, 9, 78, 1, 3)},
+      {"size index", slice(0, 9, 77, 2, 3)},
+      {"QP 0", slice(0, 0, 77, 1, 3)},
+  };
+  for (const auto& [name, bits] : disagreeing) EXPECT_EQ(read(vld_sh_rv20, bits, 0).first, -1) << name;
+  EXPECT_EQ(read(vld_sh_rv20, slice(2, 9, 5, 0, 0), 1), std::pair(0, 0xAAU));
+  EXPECT_EQ(std::tuple(header_.type, header_.options, header_.width), std::tuple(2, 0, 32));
+}
+
+TEST(RealVideoHeaders, TheSizeCheckKnowsTheSizesOfVersions1And2) {
+  struct Case {
+    uint8_t version;
+    uint8_t sub_version;
+    int32_t width;
+    int32_t height;
+    int32_t result;
+    uint8_t source_format;
+  };
+  constexpr int32_t kRefused = VORLEX_ERR_UNSUPPORTED;
+  constexpr Case kCases[] = {
+      {1, 0, 128, 96, 0, 1},           {2, 10, 176, 144, 0, 2},        {2, 20, 352, 288, 0, 3},
+      {2, 30, 1408, 1152, 0, 5},       {1, 0, 32, 32, 0, 7},           {1, 0, 2048, 1152, 0, 7},
+      {1, 0, 28, 96, kRefused, 99},    {1, 0, 128, 28, kRefused, 99},  {1, 0, 2052, 96, kRefused, 99},
+      {1, 0, 128, 1156, kRefused, 99}, {1, 0, 130, 96, kRefused, 99},  {1, 0, 128, 98, kRefused, 99},
+      {2, 40, 176, 144, kRefused, 99}, {3, 0, 176, 144, kRefused, 99},
+  };
+  for (const Case& test : kCases) {
+    qrvxxtd_ph header = {};
+    header.version = test.version;
+    header.sub_version = test.sub_version;
+    header.source_format = 99;
+    EXPECT_EQ(check_sfmt(&header, test.width, test.height), test.result) << test.width << "x" << test.height;
+    EXPECT_EQ(header.source_format, test.source_format) << test.width << "x" << test.height;
+  }
+  EXPECT_EQ(check_sfmt(nullptr, 176, 144), VORLEX_ERR_INVALID);
+  qrvxxtd_ph header = {};
+  set_sfmt(&header, 704, 576);
+  EXPECT_EQ(header.source_format, 4);
+}
+
 TEST(RealVideoKernels, DequantiseEachKindOfCoefficient) {
   constexpr int kBasis[4][4] = {{13, 13, 13, 13}, {17, 7, -7, -17}, {13, -13, -13, 13}, {7, -17, 17, -7}};
   for (int position = 0; position < 16; ++position) {
