@@ -186,6 +186,46 @@ int32_t vld_sh(qcmn_bsr* reader, int32_t first, qrvxxtd_ph* header, qrvxxtd_sh* 
   return VORLEX_OK;
 }
 
+int32_t vld_mb_coef(qcmn_bsr* reader, void* context, qrvxxtd_core* core, int32_t intra, int32_t sorenson,
+                    Version version) {
+  using namespace mpeg4part2;
+  const qrvxxtd_ctx* decoder = find_family(context, Family::kRv12);
+  if (reader == nullptr || core == nullptr || decoder == nullptr || decoder->format().version != version) {
+    return kRefused;
+  }
+  return step(context, Family::kRv12, nullptr, [&](qrvxxtd_ctx& started) {
+    const h263::Tools tools = rv12::tools_of(started.format());
+    const bool advanced = intra != 0 && tools.advanced_intra;
+    const bool differential = rv12::has_differential_dc(started.format());
+    rv12::DifferentialDc& dcs = started.rv12().dc();
+    int16_t* levels = core->levels;
+    uint8_t* positions = core->positions;
+    for (int block = 0; block < kBlocksPerMacroblock; ++block) {
+      int32_t count = 0;
+      if (intra != 0 && !advanced) {
+        levels[0] = static_cast<int16_t>(rv12::read_through(reader, [&](BitReader& bits) {
+          if (version == Version::kRv20) return h263::read_intra_dc(bits);
+          return differential ? dcs(bits, block) : bits.read(8);
+        }));
+        positions[0] = 0;
+        count = 1;
+      }
+      if ((core->pattern & pattern_bit(block)) != 0) {
+        const int32_t annex_t = tools.modified_quant;
+        count = advanced        ? vld_coef_aic(reader, count, levels, positions, annex_t)
+                : sorenson != 0 ? vld_coef_sorenson(reader, count, levels, positions)
+                                : vld_coef(reader, count, levels, positions, annex_t);
+        if (count < 1) return false;
+      }
+      core->counts[block] = static_cast<uint8_t>(count);
+      core->dc_only[block] = !advanced && count == 1 && positions[0] == 0;
+      levels += count;
+      positions += count;
+    }
+    return !(differential && dcs.is_damaged());
+  });
+}
+
 }  // namespace
 
 int32_t qrvxxtd_dec(void* context, const uint8_t* picture, int32_t size, qimgp_img* dst, qrvxxtd_stat* status) {
@@ -294,4 +334,14 @@ int32_t vld_sh_rv10(qcmn_bsr* reader, int32_t /*unused*/, int32_t first, qrvxxtd
 int32_t vld_sh_rv20(qcmn_bsr* reader, int32_t /*unused*/, int32_t first, qrvxxtd_ph* header, qrvxxtd_sh* slice,
                     void* context) {
   return vld_sh(reader, first, header, slice, context, Version::kRv20);
+}
+
+int32_t vld_mb_coef_rv10(qcmn_bsr* reader, void* context, qrvxxtd_core* core, int32_t intra, int32_t /*one*/,
+                         int32_t sorenson) {
+  return vld_mb_coef(reader, context, core, intra, sorenson, Version::kRv10);
+}
+
+int32_t vld_mb_coef_rv20(qcmn_bsr* reader, void* context, qrvxxtd_core* core, int32_t intra, int32_t /*one*/,
+                         int32_t sorenson) {
+  return vld_mb_coef(reader, context, core, intra, sorenson, Version::kRv20);
 }

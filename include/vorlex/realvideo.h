@@ -61,6 +61,12 @@ typedef struct qrvxxtd_core {
   uint8_t luma[16 * 16]; /* the prediction */
   uint8_t chroma[2][8 * 8];
 
+  /* For vld_mb_coef_rv10 and vld_mb_coef_rv20, `pattern` holds the coded blocks of versions 1 and 2, the first in
+   * bit 5. They put the levels and scan positions of the six blocks one after the other, as zigzag_dq takes them. */
+  int16_t levels[6 * 64];
+  uint8_t positions[6 * 64];
+  uint8_t counts[6];
+  uint8_t dc_only[6]; /* set for a block with one level, at position 0, unless it is an Annex I intra block */
 } qrvxxtd_core;
 
 /* Reads the header of an intra picture of any version and makes the frame grey. Returns as qrvxxtd_bs does, but 0 for
@@ -72,6 +78,14 @@ VORLEX_API int32_t qrv_prepare_new_frm(void* context, qrvxxtd_core* core);
 /* Versions 1 and 2: decode one macroblock into the frame, or all that the data holds, without deblocking. */
 VORLEX_API int32_t vld_mb_ip(void* context, qrvxxtd_core* core);
 VORLEX_API int32_t qrvd_dec_frm(void* context, qrvxxtd_core* core);
+
+/* Versions 1 and 2: read the coefficients of a macroblock into `core`: every DC of an intra macroblock without Annex
+ * I, and the blocks of `core->pattern`. The picture's tools choose the codes, but `sorenson` the Sorenson escape. The
+ * DCs of version 1 go on from those before them in the slice. `one` is 1. */
+VORLEX_API int32_t vld_mb_coef_rv10(qcmn_bsr* reader, void* context, qrvxxtd_core* core, int32_t intra, int32_t one,
+                                    int32_t sorenson);
+VORLEX_API int32_t vld_mb_coef_rv20(qcmn_bsr* reader, void* context, qrvxxtd_core* core, int32_t intra, int32_t one,
+                                    int32_t sorenson);
 
 /* Versions 1 and 2: the macroblock at `core->index` becomes the residual, saturated to 0..255. */
 VORLEX_API int32_t qrvd_recon(void* context, const qrvxxtd_core* core);

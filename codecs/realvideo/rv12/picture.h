@@ -20,6 +20,7 @@ class Picture {
 
   // The macroblocks from the next one on belong to the slice.
   void start_slice(const SliceHeader& slice);
+  DifferentialDc& dc() { return dc_; }
 
   // Decode the next macroblock; or at least one, up to the end of the picture or of the segment.
   [[nodiscard]] bool vld_mb_ip();

@@ -147,12 +147,61 @@ class RealVideoReaders : public RealVideoSteps {
     qcmn_bsr_init(&reader_, data_.data(), size(), nullptr);
   }
 
+  void expect_macroblock(int column, bool version1) {
+    const int32_t mcbpc = vld_mcbpc_i(&reader_);
+    const int32_t cbpy = vld_cbpy(&reader_);
+    ASSERT_GE(mcbpc | cbpy, 0);
+    core_.pattern = static_cast<uint32_t>((cbpy ^ 15) << 2 | mcbpc >> 4);
+    const auto read = version1 ? vld_mb_coef_rv10 : vld_mb_coef_rv20;
+    ASSERT_EQ(read(&reader_, context_, &core_, 1, 1, 0), 0);
+    int16_t* buffer = &core_.residual[0][0];
+    std::fill_n(buffer, 16 * 24, 0);
+    zigzag_dq(core_.levels, core_.positions, core_.counts, buffer, 4, 1, 0, 0);
+    qrv_idct_mb(buffer, 1, static_cast<int32_t>(core_.pattern), core_.dc_only);
+    uint8_t samples[3][16 * 16] = {};
+    qrv_recon_mb_cpy16x16_coef(buffer, 16, samples[0]);
+    qrv_recon_mb_cpy8x8_coef(buffer + qrv_tbl_blk_off_pel[4], 8, samples[1]);
+    qrv_recon_mb_cpy8x8_coef(buffer + qrv_tbl_blk_off_pel[5], 8, samples[2]);
+    const qimgp_img& frame = decoded_.frame;
+    for (int plane = 0; plane < 3; ++plane) {
+      const int side = plane == 0 ? 16 : 8;
+      for (int i = 0; i < side * side; ++i) {
+        const int decoded = frame.plane[plane][i / side * frame.stride[plane] + column * side + i % side];
+        ASSERT_EQ(samples[plane][i], decoded) << "plane " << plane << ", sample " << i;
+      }
+    }
+  }
+
   void* decoder_ = qrvxxtd_create(VORLEXD_SF_FRAMED, nullptr, nullptr, nullptr);
   qrvxxtd_core decoded_ = {};
   qrvxxtd_ph header_ = {};
   qrvxxtd_sh slice_ = {};
   qcmn_bsr reader_ = {};
 };
+
+// Blocks with a run and a sign of each kind.
+const std::string kCodedBlock = "110 1  0111 0";
+const std::string kOtherBlock = "10 0  0111 1";
+
+TEST_F(RealVideoReaders, ReadVersion2CoefficientsAsTheDecoderDoes) {
+  decode_both(format("RV20", 0), rv20_header() + "011 11" + repeat(3, field(8, 90) + kCodedBlock) + field(8, 255) +
+                                     kOtherBlock + repeat(2, field(8, 60) + kCodedBlock) + h263_macroblock(50));
+  ASSERT_EQ(vld_sh_rv20(&reader_, 0, 1, &header_, &slice_, context_), 0);
+  expect_macroblock(0, false);
+  expect_macroblock(1, false);
+  EXPECT_EQ(vld_mb_coef_rv10(&reader_, context_, &core_, 1, 1, 0), -1);
+}
+
+// The first DC of each component comes from the slice header, and the others are differences.
+TEST_F(RealVideoReaders, ReadVersion1CoefficientsAsTheDecoderDoes) {
+  decode_both(format("RV10", 0x10001000), rv10_header(field(24, 0x64'10'20)) + "011 11" + kCodedBlock + "011 11" +
+                                              kOtherBlock + "00" + kCodedBlock + "010 0" + kCodedBlock + kOtherBlock +
+                                              kCodedBlock + "1 0011 00 00 00 00 00 01 1");
+  ASSERT_EQ(vld_sh_rv10(&reader_, 0, 1, &header_, &slice_, context_), 0);
+  EXPECT_THAT(header_.first_dc, ElementsAre(0x64, 0x10, 0x20));
+  expect_macroblock(0, true);
+  expect_macroblock(1, true);
+}
 
 TEST_F(RealVideoReaders, ReadSliceHeadersThatAgreeWithTheFirst) {
   const auto read = [this](decltype(vld_sh_rv10)* vld_sh, const std::string& bits, int first) {
