@@ -12,7 +12,7 @@ using namespace vorlex;
 using namespace vorlex::realvideo;
 
 static_assert(sizeof(qrvxxtd_ph) == 28 && offsetof(qrvxxtd_ph, options) == 12 && offsetof(qrvxxtd_ph, first_dc) == 24);
-static_assert(sizeof(qrvxxtd_sh) == 8);
+static_assert(sizeof(qrvxxtd_sh) == 8 && sizeof(qrvxxtd_fmt) == 16);
 
 namespace {
 

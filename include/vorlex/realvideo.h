@@ -145,6 +145,17 @@ VORLEX_API int32_t set_rpr_size(int32_t sizes);
 
 /* The headers of versions 1 and 2. The format record's options stand for a picture header; each slice has its own. */
 
+/* What the picture header takes from the format record. */
+typedef struct qrvxxtd_fmt {
+  int32_t width; /* of the format record */
+  int32_t height;
+  uint32_t options;    /* its option flags */
+  uint8_t version;     /* 1 or 2 */
+  uint8_t sub_version; /* of version 2: 10, 20 or 30 */
+  uint8_t sizes;       /* the size list's entries: the native size and the reduced ones, or 0 without reduced ones */
+  uint8_t reserved;
+} qrvxxtd_fmt;
+
 /* What the picture's headers said. */
 typedef struct qrvxxtd_ph {
   int32_t width; /* of the picture, not rounded: the format record's, or the one that a size index picks */
@@ -162,7 +173,7 @@ typedef struct qrvxxtd_ph {
   uint8_t b_fields;      /* version 2.10: the 3 and 2 bits of a B picture, as one number */
   uint8_t source_format; /* from set_sfmt: 1 to 5 for 128x96 to 1408x1152, 7 for another size */
   uint8_t first_dc[3];   /* version 1, where DCs are differences: the first of Y, Cb and Cr in the latest slice */
-  uint8_t reserved;
+  uint8_t index_bits;    /* version 2: the width of the size index, from set_rpr_size */
 } qrvxxtd_ph;
 
 /* What a slice header said. Slices go on where the one before them ended, whatever their address. */
@@ -172,6 +183,23 @@ typedef struct qrvxxtd_sh {
   uint8_t flags;    /* version 2: the bit after the QP in bit 0, and the bit after the address in bit 1 */
   uint16_t segment; /* version 2: 0 in the first slice of a picture, one more in each later one; 0 in version 1 */
 } qrvxxtd_sh;
+
+/* The picture header of a version: what is the same in every picture of the stream, then the picture's size and, in
+ * version 2, its type, which the next two bits tell and the reader keeps. In version 2, option bit 5 with bit 6 or 7
+ * leaves out the later options, the size check and the size index. The size check's result is only recorded. `slice`
+ * is not read. Return 0, or VORLEX_ERR_INVALID for a missing argument. */
+VORLEX_API int32_t qrvxxtd_vld_ph_rv10(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* slice,
+                                       const qrvxxtd_fmt* format);
+VORLEX_API int32_t qrvxxtd_vld_ph_rv20(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* slice,
+                                       const qrvxxtd_fmt* format);
+VORLEX_API int32_t vld_ph_invariant_rv10(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* slice,
+                                         const qrvxxtd_fmt* format);
+VORLEX_API int32_t vld_ph_variant_rv10(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* slice,
+                                       const qrvxxtd_fmt* format);
+VORLEX_API int32_t vld_ph_invariant_rv20(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* slice,
+                                         const qrvxxtd_fmt* format);
+VORLEX_API int32_t vld_ph_variant_rv20(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* slice,
+                                       const qrvxxtd_fmt* format);
 
 /* Read a slice header of a context's version into `slice`. With `first` set it begins a picture in `header`; otherwise
  * it must agree with what `header` holds. On a context with a picture started, the slice also begins there, as the

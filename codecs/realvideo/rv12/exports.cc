@@ -71,6 +71,61 @@ bool checks_sizes(const qrvxxtd_ph& header) {
          (header.version == 2 && std::ranges::find(kSubVersions, header.sub_version) != std::end(kSubVersions));
 }
 
+// The option flags that the picture header records; version 2 has the second set unless the first cuts it short.
+constexpr uint32_t kRv10Options = 0b1101;
+constexpr uint32_t kRv20Options = 0b11'1101;
+constexpr uint32_t kRv20LaterOptions = 0xFF00;
+
+constexpr int kTypeBits = 2;
+constexpr uint8_t kIntraOfCode1 = 4;
+
+bool has_later_options(const qrvxxtd_fmt& format) {
+  return realvideo::rv12::has_later_options({.options = format.options});
+}
+
+uint8_t macroblocks_along(int32_t side) {
+  constexpr int32_t kLargestSide = 255 * 16;
+  return side > 0 && side <= kLargestSide ? static_cast<uint8_t>((side + 15) >> 4) : 0;
+}
+
+// Runs the parts of a picture header, which take no bits but the type's.
+int32_t picture_header(qcmn_bsr* reader, qrvxxtd_ph* header, const qrvxxtd_fmt* format, auto... parts) {
+  if (header == nullptr || format == nullptr) return VORLEX_ERR_INVALID;
+  (parts(reader, *header, *format), ...);
+  return VORLEX_OK;
+}
+
+void invariant_rv10(qcmn_bsr* /*reader*/, qrvxxtd_ph& header, const qrvxxtd_fmt& format) {
+  header.version = 1;
+  header.sub_version = 0;
+  header.options = format.options & kRv10Options;
+  check_sfmt(&header, format.width, format.height);
+}
+
+void invariant_rv20(qcmn_bsr* /*reader*/, qrvxxtd_ph& header, const qrvxxtd_fmt& format) {
+  header.version = 2;
+  header.sub_version = format.sub_version;
+  header.options = format.options & kRv20Options;
+  header.index_bits = 0;
+  if (!has_later_options(format)) return;
+  header.options |= format.options & kRv20LaterOptions;
+  header.index_bits = static_cast<uint8_t>(set_rpr_size(format.sizes));
+  check_sfmt(&header, format.width, format.height);
+}
+
+void variant_rv10(qcmn_bsr* /*reader*/, qrvxxtd_ph& header, const qrvxxtd_fmt& format) {
+  header.width = format.width;
+  header.height = format.height;
+  header.mb_width = macroblocks_along(format.width);
+  header.mb_height = macroblocks_along(format.height);
+}
+
+void variant_rv20(qcmn_bsr* reader, qrvxxtd_ph& header, const qrvxxtd_fmt& format) {
+  variant_rv10(reader, header, format);
+  const int code = reader == nullptr ? 0 : read_through(reader, [](BitReader& bits) { return bits.peek(kTypeBits); });
+  header.type = static_cast<uint8_t>(code == 1 ? kIntraOfCode1 : code);
+}
+
 }  // namespace
 
 int32_t vld_mcbpc_i(qcmn_bsr* reader) {
@@ -140,4 +195,28 @@ void set_sfmt(qrvxxtd_ph* header, int32_t width, int32_t height) {
   const auto* known = std::ranges::find(h263::kSourceSizes, size);
   const bool is_known = !size.empty() && known != std::end(h263::kSourceSizes);
   header->source_format = is_known ? static_cast<uint8_t>(known - h263::kSourceSizes) : kCustomFormat;
+}
+
+int32_t vld_ph_invariant_rv10(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* /*slice*/, const qrvxxtd_fmt* format) {
+  return picture_header(reader, header, format, invariant_rv10);
+}
+
+int32_t vld_ph_variant_rv10(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* /*slice*/, const qrvxxtd_fmt* format) {
+  return picture_header(reader, header, format, variant_rv10);
+}
+
+int32_t qrvxxtd_vld_ph_rv10(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* /*slice*/, const qrvxxtd_fmt* format) {
+  return picture_header(reader, header, format, invariant_rv10, variant_rv10);
+}
+
+int32_t vld_ph_invariant_rv20(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* /*slice*/, const qrvxxtd_fmt* format) {
+  return picture_header(reader, header, format, invariant_rv20);
+}
+
+int32_t vld_ph_variant_rv20(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* /*slice*/, const qrvxxtd_fmt* format) {
+  return picture_header(reader, header, format, variant_rv20);
+}
+
+int32_t qrvxxtd_vld_ph_rv20(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* /*slice*/, const qrvxxtd_fmt* format) {
+  return picture_header(reader, header, format, invariant_rv20, variant_rv20);
 }

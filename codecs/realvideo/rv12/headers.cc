@@ -14,12 +14,11 @@ constexpr int kModifiedQuant = 11;
 constexpr int kPositionBits = 12;  // The column and the row.
 constexpr int kCountBits = 12;
 
-// With bit 5 and one of the next two, no later option counts.
+}  // namespace
+
 bool has_later_options(const qrvxxtd_fmt_rec& format) {
   return !(format.has_option(5) && (format.has_option(6) || format.has_option(7)));
 }
-
-}  // namespace
 
 h263::Tools tools_of(const qrvxxtd_fmt_rec& format) {
   if (format.version == Version::kRv10) return {};

@@ -33,6 +33,9 @@ struct SliceHeader {
 
 h263::Tools tools_of(const qrvxxtd_fmt_rec& format);
 
+// Version 2: false when option bit 5 and one of the next two leave out the options above them, and the size index.
+bool has_later_options(const qrvxxtd_fmt_rec& format);
+
 // Whether the DCs of intra pictures are coded as differences.
 inline bool has_differential_dc(const qrvxxtd_fmt_rec& format) {
   return format.version == Version::kRv10 && format.version_word >= 0x10001000;

@@ -251,6 +251,45 @@ TEST_F(RealVideoReaders, ReadSliceHeadersThatAgreeWithTheFirst) {
   EXPECT_EQ(std::tuple(header_.type, header_.options, header_.width), std::tuple(2, 0, 32));
 }
 
+TEST(RealVideoHeaders, ThePictureHeaderComesFromTheFormatRecord) {
+  const Stream data = bytes("01");
+  qcmn_bsr reader;
+  qcmn_bsr_init(&reader, data.data(), static_cast<int32_t>(data.size()), nullptr);
+  qrvxxtd_ph header = {};
+  qrvxxtd_sh slice = {};
+  qrvxxtd_fmt rv10 = {176, 144, 0xFFFF'FFFF, 1, 0, 0, 0};
+  EXPECT_EQ(qrvxxtd_vld_ph_rv10(&reader, &header, &slice, &rv10), 0);
+  EXPECT_EQ(std::tuple(header.version, header.options, header.width, header.height, header.mb_width, header.mb_height,
+                       header.source_format),
+            std::tuple(1, 0b1101, 176, 144, 11, 9, 2));
+  rv10.width = 4096;
+  EXPECT_EQ(qrvxxtd_vld_ph_rv10(&reader, &header, &slice, &rv10), 0);
+  EXPECT_EQ(std::tuple(header.width, header.mb_width, header.source_format), std::tuple(4096, 0, 2));
+
+  // Bit 5 alone cuts nothing short; the type is peeked.
+  qrvxxtd_fmt rv20 = {352, 288, 0xFFFF'FF3F, 2, 30, 3, 0};
+  header = {};
+  EXPECT_EQ(qrvxxtd_vld_ph_rv20(&reader, &header, &slice, &rv20), 0);
+  EXPECT_EQ(std::tuple(header.version, header.sub_version, header.options, header.index_bits, header.source_format),
+            std::tuple(2, 30, 0xFF3D, 2, 3));
+  EXPECT_EQ(std::tuple(header.width, header.mb_width, header.mb_height, header.type), std::tuple(352, 22, 18, 4));
+  EXPECT_EQ(qcmn_bsr_read(&reader, 2), 1U);
+
+  // With bit 6 it does, and the parts do only their share.
+  rv20.options = 0xFFFF'FF60;
+  header = {};
+  header.source_format = 99;
+  EXPECT_EQ(vld_ph_invariant_rv20(&reader, &header, &slice, &rv20), 0);
+  EXPECT_EQ(std::tuple(header.version, header.options, header.index_bits, header.source_format, header.width),
+            std::tuple(2, 0x20, 0, 99, 0));
+  EXPECT_EQ(vld_ph_variant_rv20(&reader, &header, &slice, &rv20), 0);
+  EXPECT_EQ(std::tuple(header.options, header.width, header.height), std::tuple(0x20, 352, 288));
+  EXPECT_EQ(vld_ph_invariant_rv10(&reader, &header, &slice, &rv10), 0);
+  EXPECT_EQ(vld_ph_variant_rv10(&reader, &header, &slice, &rv10), 0);
+  EXPECT_EQ(std::tuple(header.version, header.width, header.height), std::tuple(1, 4096, 144));
+  EXPECT_EQ(qrvxxtd_vld_ph_rv20(&reader, nullptr, &slice, &rv20), VORLEX_ERR_INVALID);
+}
+
 TEST(RealVideoHeaders, TheSizeCheckKnowsTheSizesOfVersions1And2) {
   struct Case {
     uint8_t version;
