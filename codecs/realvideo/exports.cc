@@ -106,6 +106,12 @@ constexpr uint8_t kRv20Intra = 4;  // The code 1.
 
 constexpr int kAdvancedIntraOption = 3;
 
+// The information word of a macroblock of version 1 or 2.
+constexpr uint32_t kSegmentBits = 0xFF;
+constexpr uint32_t kNotCoded = 1 << 14;
+constexpr uint32_t kIntraMacroblock = 1 << 15;
+constexpr uint8_t kNotCodedType = 255;
+
 // Version 1 with this version word takes two option flags from each slice: bit 2 from the first of its last three
 // bits, bit 0 from the second.
 constexpr uint32_t kRewritesOptions = 0x30000000;
@@ -344,4 +350,31 @@ int32_t vld_mb_coef_rv10(qcmn_bsr* reader, void* context, qrvxxtd_core* core, in
 int32_t vld_mb_coef_rv20(qcmn_bsr* reader, void* context, qrvxxtd_core* core, int32_t intra, int32_t /*one*/,
                          int32_t sorenson) {
   return vld_mb_coef(reader, context, core, intra, sorenson, Version::kRv20);
+}
+
+int32_t set_mb_not_coded(void* context, qrvxxtd_core* core) {
+  if (find_family(context, Family::kRv12) == nullptr || core == nullptr) return kRefused;
+  std::ranges::fill(core->counts, 0);
+  std::ranges::fill(core->dc_only, 0);
+  std::memset(core->residual, 0, sizeof(core->residual));
+  core->pattern = 0;
+  core->info = (core->info & kSegmentBits) | kNotCoded;
+  core->type = kNotCodedType;
+  core->intra = 0;
+  core->quant = 0;
+  return VORLEX_OK;
+}
+
+void mark_avail_of_neighbor(qrvxxtd_core* core, int32_t segment, const uint32_t* info, int32_t mb_width) {
+  if (core == nullptr) return;
+  core->neighbours = core->intra_neighbours = 0;
+  const int32_t index = core->index;
+  if (info == nullptr || mb_width < 1 || index < 0) return;
+  const auto mark = [&](int bit, bool exists, int32_t neighbour) {
+    if (!exists || ((info[neighbour] ^ static_cast<uint32_t>(segment)) & kSegmentBits) != 0) return;
+    core->neighbours |= 1 << bit;
+    if ((info[neighbour] & kIntraMacroblock) != 0) core->intra_neighbours |= 1 << bit;
+  };
+  mark(0, index >= mb_width, index - mb_width);
+  mark(1, index % mb_width != 0, index - 1);
 }

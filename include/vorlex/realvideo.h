@@ -67,6 +67,15 @@ typedef struct qrvxxtd_core {
   uint8_t positions[6 * 64];
   uint8_t counts[6];
   uint8_t dc_only[6]; /* set for a block with one level, at position 0, unless it is an Annex I intra block */
+
+  /* Versions 1 and 2: the macroblock as set_mb_not_coded and mark_avail_of_neighbor see it. */
+  uint32_t info; /* its information word: the segment number in bits 0-7, bit 14 when not coded, bit 15 when intra, and
+                    the QP in bits 24-28 */
+  uint8_t type;  /* 3 or 4 intra, 255 not coded */
+  uint8_t intra;
+  uint8_t quant;
+  uint8_t neighbours;       /* those in the same segment: bit 0 above, bit 1 to the left */
+  uint8_t intra_neighbours; /* those of them that are intra */
 } qrvxxtd_core;
 
 /* Reads the header of an intra picture of any version and makes the frame grey. Returns as qrvxxtd_bs does, but 0 for
@@ -86,6 +95,14 @@ VORLEX_API int32_t vld_mb_coef_rv10(qcmn_bsr* reader, void* context, qrvxxtd_cor
                                     int32_t sorenson);
 VORLEX_API int32_t vld_mb_coef_rv20(qcmn_bsr* reader, void* context, qrvxxtd_core* core, int32_t intra, int32_t one,
                                     int32_t sorenson);
+
+/* Versions 1 and 2: `core` becomes a macroblock that is not coded: no levels, residual or QP. Returns 0, or -1 for a
+ * context of another version. */
+VORLEX_API int32_t set_mb_not_coded(void* context, qrvxxtd_core* core);
+
+/* Finds the neighbours of the macroblock at `core->index` in the information words of a picture `mb_width`
+ * macroblocks wide, of which those before it are filled in. */
+VORLEX_API void mark_avail_of_neighbor(qrvxxtd_core* core, int32_t segment, const uint32_t* info, int32_t mb_width);
 
 /* Versions 1 and 2: the macroblock at `core->index` becomes the residual, saturated to 0..255. */
 VORLEX_API int32_t qrvd_recon(void* context, const qrvxxtd_core* core);

@@ -132,6 +132,36 @@ TEST_F(RealVideoSteps, ReconstructFromACallersPrediction) {
   EXPECT_EQ(status_.done, 1);
 }
 
+TEST_F(RealVideoSteps, MarkMacroblocksAndTheirNeighbours) {
+  take(format("RV20", 0));
+  core_.info = 0x1F00'8003;
+  core_.type = core_.intra = core_.quant = core_.counts[5] = core_.dc_only[0] = 1;
+  core_.pattern = 63;
+  core_.residual[23][15] = 5;
+  EXPECT_EQ(set_mb_not_coded(context_, &core_), 0);
+  EXPECT_EQ(std::tuple(core_.info, core_.type, core_.intra, core_.quant, core_.pattern, core_.residual[23][15]),
+            std::tuple(0x4003U, 255, 0, 0, 0U, 0));
+  EXPECT_THAT(core_.counts, testing::Each(0));
+  EXPECT_THAT(core_.dc_only, testing::Each(0));
+
+  // Three macroblocks a row: intra in segment 0, not intra in segment 0, then two intra ones in segment 1.
+  constexpr uint32_t kInfo[] = {0x8000, 0x0000, 0x8001, 0x8001, 0x0000};
+  constexpr int kCases[][4] = {
+      {0, 0, 0, 0}, {1, 0, 2, 2}, {1, 256, 2, 2}, {2, 1, 0, 0}, {3, 1, 0, 0}, {4, 1, 2, 2}, {4, 0, 1, 0}, {5, 0, 2, 0},
+  };
+  for (const auto& [index, segment, neighbours, intra] : kCases) {
+    core_.index = index;
+    mark_avail_of_neighbor(&core_, segment, kInfo, 3);
+    const std::pair<int, int> found = {core_.neighbours, core_.intra_neighbours};
+    EXPECT_EQ(found, std::pair(neighbours, intra)) << index << " in " << segment;
+  }
+
+  void* other = qrvxxtd_create(VORLEXD_SF_FRAMED, nullptr, nullptr, nullptr);
+  qrvxxtd_bs(other, kRv40Format.data(), static_cast<int32_t>(kRv40Format.size()), &dst_, &status_);
+  EXPECT_EQ(set_mb_not_coded(other, &core_), -1);
+  qrvxxtd_delete(other);
+}
+
 // Reads macroblocks through the exported readers and kernels, and compares them with what another context decoded.
 class RealVideoReaders : public RealVideoSteps {
  protected:
