@@ -177,7 +177,7 @@ typedef struct qrvxxtd_fmt {
 typedef struct qrvxxtd_ph {
   int32_t width; /* of the picture, not rounded: the format record's, or the one that a size index picks */
   int32_t height;
-  uint8_t mb_width; /* the same in macroblocks, rounded up */
+  uint8_t mb_width; /* the same in macroblocks, rounded up; 0 for a side above 4080 */
   uint8_t mb_height;
   uint8_t version;     /* 1 or 2 */
   uint8_t sub_version; /* of version 2: 10, 20 or 30 */
