@@ -17,6 +17,7 @@ class qrvxxtd_ctx : public Tagged<0x52565444> {
   int32_t decode_record(Bytes record, const qimgp_img* dst, qrvxxtd_stat& status);
   int32_t decode_picture(const qrvxxtd_frm_rec& record, const qimgp_img* dst, qrvxxtd_stat& status);
 
+  const qrvxxtd_fmt_rec& format() const { return format_; }
   bool is_h263_based() const { return format_.version == Version::kRv10 || format_.version == Version::kRv20; }
 
   // The rest serves callers who take a picture step by step.

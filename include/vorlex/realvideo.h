@@ -60,6 +60,22 @@ typedef struct qrvxxtd_core {
   int16_t residual[24][16];
   uint8_t luma[16 * 16]; /* the prediction */
   uint8_t chroma[2][8 * 8];
+
+  /* For vld_mb_coef_rv10 and vld_mb_coef_rv20, `pattern` holds the coded blocks of versions 1 and 2, the first in
+   * bit 5. They put the levels and scan positions of the six blocks one after the other, as zigzag_dq takes them. */
+  int16_t levels[6 * 64];
+  uint8_t positions[6 * 64];
+  uint8_t counts[6];
+  uint8_t dc_only[6]; /* set for a block with one level, at position 0, unless it is an Annex I intra block */
+
+  /* Versions 1 and 2: the macroblock as set_mb_not_coded and mark_avail_of_neighbor see it. */
+  uint32_t info; /* its information word: the segment number in bits 0-7, bit 14 when not coded, bit 15 when intra, and
+                    the QP in bits 24-28 */
+  uint8_t type;  /* 3 or 4 intra, 255 not coded */
+  uint8_t intra;
+  uint8_t quant;
+  uint8_t neighbours;       /* those in the same segment: bit 0 above, bit 1 to the left */
+  uint8_t intra_neighbours; /* those of them that are intra */
 } qrvxxtd_core;
 
 /* Reads the header of an intra picture of any version and makes the frame grey. Returns as qrvxxtd_bs does, but 0 for
@@ -71,6 +87,22 @@ VORLEX_API int32_t qrv_prepare_new_frm(void* context, qrvxxtd_core* core);
 /* Versions 1 and 2: decode one macroblock into the frame, or all that the data holds, without deblocking. */
 VORLEX_API int32_t vld_mb_ip(void* context, qrvxxtd_core* core);
 VORLEX_API int32_t qrvd_dec_frm(void* context, qrvxxtd_core* core);
+
+/* Versions 1 and 2: read the coefficients of a macroblock into `core`: every DC of an intra macroblock without Annex
+ * I, and the blocks of `core->pattern`. The picture's tools choose the codes, but `sorenson` the Sorenson escape. The
+ * DCs of version 1 go on from those before them in the slice. `one` is 1. */
+VORLEX_API int32_t vld_mb_coef_rv10(qcmn_bsr* reader, void* context, qrvxxtd_core* core, int32_t intra, int32_t one,
+                                    int32_t sorenson);
+VORLEX_API int32_t vld_mb_coef_rv20(qcmn_bsr* reader, void* context, qrvxxtd_core* core, int32_t intra, int32_t one,
+                                    int32_t sorenson);
+
+/* Versions 1 and 2: `core` becomes a macroblock that is not coded: no levels, residual or QP. Returns 0, or -1 for a
+ * context of another version. */
+VORLEX_API int32_t set_mb_not_coded(void* context, qrvxxtd_core* core);
+
+/* Finds the neighbours of the macroblock at `core->index` in the information words of a picture `mb_width`
+ * macroblocks wide, of which those before it are filled in. */
+VORLEX_API void mark_avail_of_neighbor(qrvxxtd_core* core, int32_t segment, const uint32_t* info, int32_t mb_width);
 
 /* Versions 1 and 2: the macroblock at `core->index` becomes the residual, saturated to 0..255. */
 VORLEX_API int32_t qrvd_recon(void* context, const qrvxxtd_core* core);
@@ -127,6 +159,78 @@ VORLEX_API const uint16_t qrv_tbl_dc_size_c[12][2];
 
 /* The width of the size index, for a list of 0 to 8 sizes. */
 VORLEX_API int32_t set_rpr_size(int32_t sizes);
+
+/* The headers of versions 1 and 2. The format record's options stand for a picture header; each slice has its own. */
+
+/* What the picture header takes from the format record. */
+typedef struct qrvxxtd_fmt {
+  int32_t width; /* of the format record */
+  int32_t height;
+  uint32_t options;    /* its option flags */
+  uint8_t version;     /* 1 or 2 */
+  uint8_t sub_version; /* of version 2: 10, 20 or 30 */
+  uint8_t sizes;       /* the size list's entries: the native size and the reduced ones, or 0 without reduced ones */
+  uint8_t reserved;
+} qrvxxtd_fmt;
+
+/* What the picture's headers said. */
+typedef struct qrvxxtd_ph {
+  int32_t width; /* of the picture, not rounded: the format record's, or the one that a size index picks */
+  int32_t height;
+  uint8_t mb_width; /* the same in macroblocks, rounded up; 0 for a side above 4080 */
+  uint8_t mb_height;
+  uint8_t version;     /* 1 or 2 */
+  uint8_t sub_version; /* of version 2: 10, 20 or 30 */
+  uint32_t options;    /* the format record's option flags, as the slice headers leave them */
+  uint8_t type;        /* version 1: 0 intra, 1 P; version 2: 0 or 4 intra, 2 P, 3 B */
+  uint8_t quant;       /* of the first slice; of the latest one in version 1 */
+  uint16_t temporal_reference;
+  uint8_t size_index;
+  uint8_t flag;          /* version 2: the bit after the address */
+  uint8_t b_fields;      /* version 2.10: the 3 and 2 bits of a B picture, as one number */
+  uint8_t source_format; /* from set_sfmt: 1 to 5 for 128x96 to 1408x1152, 7 for another size */
+  uint8_t first_dc[3];   /* version 1, where DCs are differences: the first of Y, Cb and Cr in the latest slice */
+  uint8_t index_bits;    /* version 2: the width of the size index, from set_rpr_size */
+} qrvxxtd_ph;
+
+/* What a slice header said. Slices go on where the one before them ended, whatever their address. */
+typedef struct qrvxxtd_sh {
+  int32_t address; /* the first macroblock that the header names, or 0 */
+  uint8_t quant;
+  uint8_t flags;    /* version 2: the bit after the QP in bit 0, and the bit after the address in bit 1 */
+  uint16_t segment; /* version 2: 0 in the first slice of a picture, one more in each later one; 0 in version 1 */
+} qrvxxtd_sh;
+
+/* The picture header of a version: what is the same in every picture of the stream, then the picture's size and, in
+ * version 2, its type, which the next two bits tell and the reader keeps. In version 2, option bit 5 with bit 6 or 7
+ * leaves out the later options, the size check and the size index. The size check's result is only recorded. `slice`
+ * is not read. Return 0, or VORLEX_ERR_INVALID for a missing argument. */
+VORLEX_API int32_t qrvxxtd_vld_ph_rv10(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* slice,
+                                       const qrvxxtd_fmt* format);
+VORLEX_API int32_t qrvxxtd_vld_ph_rv20(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* slice,
+                                       const qrvxxtd_fmt* format);
+VORLEX_API int32_t vld_ph_invariant_rv10(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* slice,
+                                         const qrvxxtd_fmt* format);
+VORLEX_API int32_t vld_ph_variant_rv10(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* slice,
+                                       const qrvxxtd_fmt* format);
+VORLEX_API int32_t vld_ph_invariant_rv20(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* slice,
+                                         const qrvxxtd_fmt* format);
+VORLEX_API int32_t vld_ph_variant_rv20(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* slice,
+                                       const qrvxxtd_fmt* format);
+
+/* Read a slice header of a context's version into `slice`. With `first` set it begins a picture in `header`; otherwise
+ * it must agree with what `header` holds. On a context with a picture started, the slice also begins there, as the
+ * decoder's slices do. Return 0, -1 for a damaged or disagreeing header or a context of the other version, or
+ * VORLEX_ERR_INVALID. `unused` is 0. */
+VORLEX_API int32_t vld_sh_rv10(qcmn_bsr* reader, int32_t unused, int32_t first, qrvxxtd_ph* header, qrvxxtd_sh* slice,
+                               void* context);
+VORLEX_API int32_t vld_sh_rv20(qcmn_bsr* reader, int32_t unused, int32_t first, qrvxxtd_ph* header, qrvxxtd_sh* slice,
+                               void* context);
+
+/* Whether `header`'s version takes a picture of that size, which set_sfmt then records: 0, or VORLEX_ERR_UNSUPPORTED.
+ * The decoder does not ask; it takes any size up to 4080 a side. */
+VORLEX_API int32_t check_sfmt(qrvxxtd_ph* header, int32_t width, int32_t height);
+VORLEX_API void set_sfmt(qrvxxtd_ph* header, int32_t width, int32_t height);
 
 /* The kernels and tables of versions 1 and 2. Those without a comment are their namesakes in h263.h. */
 

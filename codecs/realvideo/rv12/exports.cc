@@ -1,13 +1,16 @@
 // The exported code readers and kernels of versions 1 and 2. Those that H.263 has too are defined with its own.
 #include <cstring>
 
+#include "codecs/mpeg4part2/h263/tables.h"
 #include "codecs/mpeg4part2/macroblock_buffer.h"
+#include "codecs/realvideo/rv12/caller_reader.h"
 #include "codecs/realvideo/rv12/differential_dc.h"
 #include "vorlex/realvideo.h"
 
 using namespace vorlex;
 using mpeg4part2::Block;
 using mpeg4part2::kBufferStride;
+using realvideo::rv12::read_through;
 
 namespace {
 
@@ -28,18 +31,6 @@ constexpr Code kInterMcbpcCodes[] = {
 };
 // clang-format on
 constexpr PrefixCode kInterMcbpc = make_prefix_code<kInterMcbpcCodes, 6>();
-
-// Lends the position of a caller's reader to `read`.
-int32_t read_through(qcmn_bsr* caller, auto read) {
-  BitReader reader({caller->start, static_cast<size_t>(caller->length)});
-  const int64_t start = int64_t{8} * (caller->next - caller->start) - caller->count;
-  reader.seek(start);
-  const int32_t result = read(reader);
-  for (auto left = static_cast<int32_t>(reader.position() - start); left > 0; left -= 16) {
-    qcmn_bsr_skip(caller, std::min(left, 16));
-  }
-  return result;
-}
 
 struct ListSink {
   int32_t count;
@@ -63,6 +54,76 @@ int32_t read_list(qcmn_bsr* caller, const FlatRunLevelCode& code, h263::Escape f
 
 constexpr h263::Escape escape_of(int32_t annex_t) {
   return annex_t != 0 ? h263::Escape::kExtended : h263::Escape::kBaseline;
+}
+
+// The sizes that versions 1 and 2 were made for.
+constexpr Size kSmallestPicture = {32, 32};
+constexpr Size kLargestPicture = {2048, 1152};
+constexpr int kSideStep = 4;
+
+constexpr uint8_t kCustomFormat = 7;
+
+bool fits(int side, int smallest, int largest) { return side >= smallest && side <= largest && side % kSideStep == 0; }
+
+bool checks_sizes(const qrvxxtd_ph& header) {
+  constexpr uint8_t kSubVersions[] = {10, 20, 30};
+  return header.version == 1 ||
+         (header.version == 2 && std::ranges::find(kSubVersions, header.sub_version) != std::end(kSubVersions));
+}
+
+// The option flags that the picture header records; version 2 has the second set unless the first cuts it short.
+constexpr uint32_t kRv10Options = 0b1101;
+constexpr uint32_t kRv20Options = 0b11'1101;
+constexpr uint32_t kRv20LaterOptions = 0xFF00;
+
+constexpr int kTypeBits = 2;
+constexpr uint8_t kIntraOfCode1 = 4;
+
+bool has_later_options(const qrvxxtd_fmt& format) {
+  return realvideo::rv12::has_later_options({.options = format.options});
+}
+
+uint8_t macroblocks_along(int32_t side) {
+  constexpr int32_t kLargestSide = 255 * 16;
+  return side > 0 && side <= kLargestSide ? static_cast<uint8_t>((side + 15) >> 4) : 0;
+}
+
+// Runs the parts of a picture header, which take no bits but the type's.
+int32_t picture_header(qcmn_bsr* reader, qrvxxtd_ph* header, const qrvxxtd_fmt* format, auto... parts) {
+  if (header == nullptr || format == nullptr) return VORLEX_ERR_INVALID;
+  (parts(reader, *header, *format), ...);
+  return VORLEX_OK;
+}
+
+void invariant_rv10(qcmn_bsr* /*reader*/, qrvxxtd_ph& header, const qrvxxtd_fmt& format) {
+  header.version = 1;
+  header.sub_version = 0;
+  header.options = format.options & kRv10Options;
+  check_sfmt(&header, format.width, format.height);
+}
+
+void invariant_rv20(qcmn_bsr* /*reader*/, qrvxxtd_ph& header, const qrvxxtd_fmt& format) {
+  header.version = 2;
+  header.sub_version = format.sub_version;
+  header.options = format.options & kRv20Options;
+  header.index_bits = 0;
+  if (!has_later_options(format)) return;
+  header.options |= format.options & kRv20LaterOptions;
+  header.index_bits = static_cast<uint8_t>(set_rpr_size(format.sizes));
+  check_sfmt(&header, format.width, format.height);
+}
+
+void variant_rv10(qcmn_bsr* /*reader*/, qrvxxtd_ph& header, const qrvxxtd_fmt& format) {
+  header.width = format.width;
+  header.height = format.height;
+  header.mb_width = macroblocks_along(format.width);
+  header.mb_height = macroblocks_along(format.height);
+}
+
+void variant_rv20(qcmn_bsr* reader, qrvxxtd_ph& header, const qrvxxtd_fmt& format) {
+  variant_rv10(reader, header, format);
+  const int code = reader == nullptr ? 0 : read_through(reader, [](BitReader& bits) { return bits.peek(kTypeBits); });
+  header.type = static_cast<uint8_t>(code == 1 ? kIntraOfCode1 : code);
 }
 
 }  // namespace
@@ -116,4 +177,46 @@ void qrv_recon_mb_add8x8(const int16_t* block, const uint8_t* prediction, int32_
       dst[y * stride + x] = clamp_to_byte(block[y * kBufferStride + x] + prediction[y * kBufferStride + x]);
     }
   }
+}
+
+int32_t check_sfmt(qrvxxtd_ph* header, int32_t width, int32_t height) {
+  if (header == nullptr) return VORLEX_ERR_INVALID;
+  if (!checks_sizes(*header) || !fits(width, kSmallestPicture.width, kLargestPicture.width) ||
+      !fits(height, kSmallestPicture.height, kLargestPicture.height)) {
+    return VORLEX_ERR_UNSUPPORTED;
+  }
+  set_sfmt(header, width, height);
+  return VORLEX_OK;
+}
+
+void set_sfmt(qrvxxtd_ph* header, int32_t width, int32_t height) {
+  if (header == nullptr) return;
+  const Size size = {width, height};
+  const auto* known = std::ranges::find(h263::kSourceSizes, size);
+  const bool is_known = !size.empty() && known != std::end(h263::kSourceSizes);
+  header->source_format = is_known ? static_cast<uint8_t>(known - h263::kSourceSizes) : kCustomFormat;
+}
+
+int32_t vld_ph_invariant_rv10(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* /*slice*/, const qrvxxtd_fmt* format) {
+  return picture_header(reader, header, format, invariant_rv10);
+}
+
+int32_t vld_ph_variant_rv10(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* /*slice*/, const qrvxxtd_fmt* format) {
+  return picture_header(reader, header, format, variant_rv10);
+}
+
+int32_t qrvxxtd_vld_ph_rv10(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* /*slice*/, const qrvxxtd_fmt* format) {
+  return picture_header(reader, header, format, invariant_rv10, variant_rv10);
+}
+
+int32_t vld_ph_invariant_rv20(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* /*slice*/, const qrvxxtd_fmt* format) {
+  return picture_header(reader, header, format, invariant_rv20);
+}
+
+int32_t vld_ph_variant_rv20(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* /*slice*/, const qrvxxtd_fmt* format) {
+  return picture_header(reader, header, format, variant_rv20);
+}
+
+int32_t qrvxxtd_vld_ph_rv20(qcmn_bsr* reader, qrvxxtd_ph* header, qrvxxtd_sh* /*slice*/, const qrvxxtd_fmt* format) {
+  return picture_header(reader, header, format, invariant_rv20, variant_rv20);
 }

@@ -14,12 +14,11 @@ constexpr int kModifiedQuant = 11;
 constexpr int kPositionBits = 12;  // The column and the row.
 constexpr int kCountBits = 12;
 
-// With bit 5 and one of the next two, no later option counts.
+}  // namespace
+
 bool has_later_options(const qrvxxtd_fmt_rec& format) {
   return !(format.has_option(5) && (format.has_option(6) || format.has_option(7)));
 }
-
-}  // namespace
 
 h263::Tools tools_of(const qrvxxtd_fmt_rec& format) {
   if (format.version == Version::kRv10) return {};
@@ -41,14 +40,18 @@ bool vld_sh_rv10(BitReader& reader, const qrvxxtd_fmt_rec& format, int segments,
   }
   // Some encoders give a lone slice a position too. It is zero, and no macroblock begins with so many zeros.
   const bool has_position = segments > 1 ? format.has_option(kSlicePositions) : reader.peek(kPositionBits) == 0;
-  if (has_position) reader.skip(kPositionBits + kCountBits);
-  reader.skip(3);
+  if (has_position) {
+    const int column = reader.read(kPositionBits / 2);
+    slice.address = reader.read(kPositionBits / 2) * macroblocks_of(format.sizes[0]).width + column;
+    reader.skip(kCountBits);
+  }
+  slice.trailing_bits = reader.read(3);
   return first == nullptr || slice.type == first->type;
 }
 
 bool vld_sh_rv20(BitReader& reader, const qrvxxtd_fmt_rec& format, const SliceHeader* first, SliceHeader& slice) {
   slice.type = picture_type_of(reader.read(2));
-  reader.skip(1);
+  slice.flag = reader.read_flag();
   slice.quant = reader.read(5);
   if (format.sub_version == SubVersion::k30) reader.skip(1);
   slice.repeated.temporal_reference = reader.read(format.sub_version == SubVersion::k10 ? 8 : 13);
@@ -56,8 +59,9 @@ bool vld_sh_rv20(BitReader& reader, const qrvxxtd_fmt_rec& format, const SliceHe
 
   // A slice goes on where the one before it ended, whatever its address says.
   const Size macroblocks = macroblocks_of(format.sizes[slice.repeated.size_index]);
-  reader.skip(h263::address_bits(macroblocks.width * macroblocks.height));
+  slice.address = reader.read(h263::address_bits(macroblocks.width * macroblocks.height));
   slice.repeated.flag = reader.read_flag();
+  if (format.sub_version == SubVersion::k10 && slice.type == PictureType::kB) slice.repeated.b_fields = reader.read(5);
   return slice.quant != 0 && !reader.overrun() && (first == nullptr || slice.repeated == first->repeated);
 }
 

@@ -15,6 +15,7 @@ struct SliceHeader {
     int temporal_reference = 0;
     int size_index = 0;
     bool flag = false;
+    int b_fields = 0;  // Of version 2.10 B pictures.
 
     bool operator==(const Repeated&) const = default;
   };
@@ -23,9 +24,17 @@ struct SliceHeader {
   int quant = 0;
   Repeated repeated;
   std::array<uint8_t, 3> first_dc = {};  // Of Y, Cb and Cr, where DCs are differential.
+
+  // Read and kept, but decoding needs none of them.
+  int address = 0;        // Where the header says the slice begins.
+  bool flag = false;      // Version 2: the bit after the QP.
+  int trailing_bits = 0;  // Version 1: the last three.
 };
 
 h263::Tools tools_of(const qrvxxtd_fmt_rec& format);
+
+// Version 2: false when option bit 5 and one of the next two leave out the options above them, and the size index.
+bool has_later_options(const qrvxxtd_fmt_rec& format);
 
 // Whether the DCs of intra pictures are coded as differences.
 inline bool has_differential_dc(const qrvxxtd_fmt_rec& format) {

@@ -18,6 +18,10 @@ class Picture {
   [[nodiscard]] bool init_frm_memory(Size macroblocks) { return picture_.init_frm_memory(macroblocks); }
   void prepare_new_frm();
 
+  // The macroblocks from the next one on belong to the slice.
+  void start_slice(const SliceHeader& slice);
+  DifferentialDc& dc() { return dc_; }
+
   // Decode the next macroblock; or at least one, up to the end of the picture or of the segment.
   [[nodiscard]] bool vld_mb_ip();
   [[nodiscard]] bool dec_frm();
@@ -35,7 +39,6 @@ class Picture {
 
  private:
   bool vld_sh(const qrvxxtd_frm_rec& record, int segment, SliceHeader& slice);
-  void start_slice(const SliceHeader& slice);
 
   h263::Picture picture_;
   const qrvxxtd_fmt_rec& format_;
