@@ -1,0 +1,85 @@
+#include "tests/codecs/tables/check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace vorlex::test {
+namespace {
+
+constexpr int kShownFaults = 8;
+
+// Reports the first few faults of a table, and how many there are.
+class Faults {
+ public:
+  void add(const std::string& fault) {
+    if (count_++ < kShownFaults) text_ += "\n  " + fault;
+  }
+  ~Faults() {
+    if (count_ != 0) ADD_FAILURE() << count_ << (count_ == 1 ? " disagreement:" : " disagreements:") << text_;
+  }
+
+ private:
+  int count_ = 0;
+  std::string text_;
+};
+
+}  // namespace
+
+void check_file(const std::string& file, std::span<const TableCheck> checks, std::span<const SkippedTable> skipped) {
+  const CodeTables tables = code_tables(file);
+  if (tables.empty()) GTEST_SKIP() << "There are no code tables: VORLEX_TABLES names no folder with " << file << ".";
+  for (const auto& [name, table] : tables) {
+    SCOPED_TRACE(file + " [" + name + "]");
+    const auto is_named = [&](const auto& entry) { return entry.name == name; };
+    if (const auto check = std::ranges::find_if(checks, is_named); check != checks.end()) {
+      check->check(table);
+    } else if (std::ranges::none_of(skipped, is_named)) {
+      ADD_FAILURE() << "neither checked nor skipped";
+    }
+  }
+  for (const TableCheck& check : checks) EXPECT_TRUE(tables.contains(check.name)) << file << " has no " << check.name;
+}
+
+void expect_ints(const CodeTable& table, const std::function<int(int row, int column)>& library) {
+  ASSERT_EQ(table.kind, "ints");
+  Faults faults;
+  for (int row = 0; row < table.rows; ++row) {
+    for (int column = 0; column < table.columns; ++column) {
+      const int value = library(row, column);
+      if (value != table.at(row, column)) {
+        faults.add("row " + std::to_string(row) + " column " + std::to_string(column) + ": the file has " +
+                   std::to_string(table.at(row, column)) + ", the library " + std::to_string(value));
+      }
+    }
+  }
+}
+
+void expect_codes(const CodeTable& table, const std::function<int(BitReader&)>& read,
+                  const std::function<int(int row)>& expected) {
+  ASSERT_EQ(table.kind, "codes");
+  Faults faults;
+  for (int row = 0; row < table.rows; ++row) {
+    const std::string& word = table.words[static_cast<size_t>(row)];
+    for (const uint8_t fill : {0x00, 0xff}) {
+      std::vector<uint8_t> bytes((word.size() + 7) / 8 + 8, fill);
+      for (size_t i = 0; i < word.size(); ++i) {
+        const int shift = 7 - static_cast<int>(i % 8);
+        bytes[i / 8] = static_cast<uint8_t>((bytes[i / 8] & ~(1 << shift)) | (word[i] - '0') << shift);
+      }
+      BitReader reader(Bytes{bytes.data(), bytes.size()});
+      const int symbol = read(reader);
+      const int64_t length = reader.position();
+      if (symbol != expected(row) || length != static_cast<int64_t>(word.size())) {
+        faults.add("row " + std::to_string(row) + " " + word + (fill != 0 ? " then ones" : " then zeros") +
+                   ": the library reads " + std::to_string(symbol) + " in " + std::to_string(length) +
+                   " bits, the file has " + std::to_string(expected(row)));
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace vorlex::test
