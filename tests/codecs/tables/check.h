@@ -1,9 +1,12 @@
 // Holds the code tables of the library to the files that VORLEX_TABLES names (see tests/support/code_tables.h).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "common/bit_reader.h"
 #include "tests/support/code_tables.h"
@@ -32,5 +35,27 @@ void expect_ints(const CodeTable& table, const std::function<int(int row, int co
 // row and takes exactly its bits.
 void expect_codes(const CodeTable& table, const std::function<int(BitReader&)>& read,
                   const std::function<int(int row)>& expected);
+
+// Every element of an array, however many its dimensions.
+template <class Array>
+auto elements(const Array& array) {
+  using Element = std::remove_all_extents_t<Array>;
+  return std::span<const Element>(reinterpret_cast<const Element*>(&array), sizeof(array) / sizeof(Element));
+}
+
+// The table's rows laid end to end against the library's elements: a table of one row, or one whose row index is the
+// library's outer ones.
+template <class Element>
+TableCheck same_elements(const std::string& name, std::span<const Element> library) {
+  return {name, [library](const CodeTable& table) {
+            ASSERT_EQ(static_cast<size_t>(table.rows * table.columns), library.size());
+            expect_ints(table, [&](int row, int column) { return library[row * table.columns + column]; });
+          }};
+}
+
+template <class Array>
+requires std::is_array_v<Array> TableCheck same_elements(const std::string& name, const Array& library) {
+  return same_elements(name, elements(library));
+}
 
 }  // namespace vorlex::test

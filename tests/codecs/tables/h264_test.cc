@@ -43,31 +43,13 @@ TableCheck code_words(const std::string& name, const char* const (&words)[kValue
           }};
 }
 
-template <class T, size_t kRows, size_t kColumns>
-TableCheck rows(const char* name, const T (&library)[kRows][kColumns]) {
-  return {name, [&library](const CodeTable& table) {
-            ASSERT_EQ(table.rows, static_cast<int>(kRows));
-            ASSERT_EQ(table.columns, static_cast<int>(kColumns));
-            expect_ints(table, [&](int row, int column) { return library[row][column]; });
-          }};
-}
-
-// A table of one row, or one whose rows are laid end to end.
-template <class T, size_t kSize>
-TableCheck flat(const char* name, const T (&library)[kSize]) {
-  return {name, [&library](const CodeTable& table) {
-            ASSERT_LE(table.rows * table.columns, static_cast<int>(kSize));
-            expect_ints(table, [&](int row, int column) { return library[row * table.columns + column]; });
-          }};
-}
-
 std::vector<TableCheck> checks() {
   std::vector<TableCheck> checks = {
-      rows("cabac-mn-i", q264td_tbl_cabac_init_i),
-      rows("cabac-range-lps", kRangeLps),
-      rows("cabac-next-state", kNextState),
-      flat("cabac-8x8-significant", q264td_tbl_sig_coeff_flag_cat_5),
-      flat("cabac-8x8-last", q264td_tbl_last_coeff_flag_cat_5),
+      same_elements("cabac-mn-i", q264td_tbl_cabac_init_i),
+      same_elements("cabac-range-lps", kRangeLps),
+      same_elements("cabac-next-state", kNextState),
+      same_elements("cabac-8x8-significant", std::span(q264td_tbl_sig_coeff_flag_cat_5).first(63)),
+      same_elements("cabac-8x8-last", q264td_tbl_last_coeff_flag_cat_5),
       coeff_token<kCoeffToken0>("coeff-token-nc0-1"),
       coeff_token<kCoeffToken2>("coeff-token-nc2-3"),
       coeff_token<kCoeffToken4>("coeff-token-nc4-7"),
@@ -79,15 +61,15 @@ std::vector<TableCheck> checks() {
          ASSERT_EQ(table.rows, static_cast<int>(std::size(q264td_tbl_me_to_cbp)));
          for (int row = 0; row < table.rows; ++row) EXPECT_EQ(q264td_tbl_me_to_cbp[row], table.at(row, 0)) << row;
        }},
-      flat("scaling-4x4-intra", q264t_tbl_dq_intra_default),
-      flat("scaling-8x8-intra", q264t_tbl_dq8x8_intra_default),
-      rows("norm-adjust-4x4", q264t_tbl_dq_matrix),
-      rows("norm-adjust-8x8", q264t_tbl_dq_matrix8x8),
-      flat("deblock-alpha", q264t_tbl_df_alpha_w_clip51),
-      flat("deblock-beta", q264t_tbl_df_beta_w_clip51),
-      rows("deblock-tc0", q264t_tbl_df_tc0_w_clip51),
-      flat("scan-4x4", q264td_tbl_zig_to_ras_4x4),
-      flat("scan-8x8", q264td_tbl_zig_to_ras_8x8),
+      same_elements("scaling-4x4-intra", q264t_tbl_dq_intra_default),
+      same_elements("scaling-8x8-intra", q264t_tbl_dq8x8_intra_default),
+      same_elements("norm-adjust-4x4", q264t_tbl_dq_matrix),
+      same_elements("norm-adjust-8x8", q264t_tbl_dq_matrix8x8),
+      same_elements("deblock-alpha", q264t_tbl_df_alpha_w_clip51),
+      same_elements("deblock-beta", q264t_tbl_df_beta_w_clip51),
+      same_elements("deblock-tc0", q264t_tbl_df_tc0_w_clip51),
+      same_elements("scan-4x4", q264td_tbl_zig_to_ras_4x4),
+      same_elements("scan-8x8", q264td_tbl_zig_to_ras_8x8),
   };
   for (int count = 1; count <= 15; ++count) {
     checks.push_back(code_words("total-zeros-" + std::to_string(count), kTotalZerosCodes[count - 1]));
