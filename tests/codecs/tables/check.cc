@@ -57,8 +57,38 @@ void expect_ints(const CodeTable& table, const std::function<int(int row, int co
   }
 }
 
-void expect_codes(const CodeTable& table, const std::function<int(BitReader&)>& read,
-                  const std::function<int(int row)>& expected) {
+CodeReader through(const std::function<int(BitReader&)>& read) {
+  return [read](Bytes bytes) {
+    BitReader reader(bytes);
+    const int symbol = read(reader);
+    return std::pair(symbol, reader.position());
+  };
+}
+
+CodeReader through(const PrefixCode& code) {
+  return through([code](BitReader& reader) { return code.read(reader); });
+}
+
+CodeReader through(const RunLevelSet& set) {
+  return through([&set](BitReader& reader) { return set.read(reader).symbol; });
+}
+
+// Its lengths count the sign bit of all but the escape.
+CodeReader through(const FlatRunLevelCode& code) {
+  return through([&code](BitReader& reader) {
+    const FlatRunLevelCode::Entry entry = code.entries[reader.peek(FlatRunLevelCode::kBits)];
+    if (entry.length() == 0) return kNoSymbol;
+    reader.skip(entry.length() - (entry.level() != 0 ? 1 : 0));
+    return entry.level() != 0 ? RunLevel::pack(entry.last(), entry.run(), entry.level()) : RunLevel::kEscape;
+  });
+}
+
+int run_level_symbol(const CodeTable& table, int row, int column) {
+  const int last = table.at(row, column);
+  return last < 0 ? RunLevel::kEscape : RunLevel::pack(last, table.at(row, column + 1), table.at(row, column + 2));
+}
+
+void expect_codes(const CodeTable& table, const CodeReader& read, const std::function<int(int row)>& expected) {
   ASSERT_EQ(table.kind, "codes");
   Faults faults;
   for (int row = 0; row < table.rows; ++row) {
@@ -69,9 +99,7 @@ void expect_codes(const CodeTable& table, const std::function<int(BitReader&)>& 
         const int shift = 7 - static_cast<int>(i % 8);
         bytes[i / 8] = static_cast<uint8_t>((bytes[i / 8] & ~(1 << shift)) | (word[i] - '0') << shift);
       }
-      BitReader reader(Bytes{bytes.data(), bytes.size()});
-      const int symbol = read(reader);
-      const int64_t length = reader.position();
+      const auto [symbol, length] = read(Bytes{bytes.data(), bytes.size()});
       if (symbol != expected(row) || length != static_cast<int64_t>(word.size())) {
         faults.add("row " + std::to_string(row) + " " + word + (fill != 0 ? " then ones" : " then zeros") +
                    ": the library reads " + std::to_string(symbol) + " in " + std::to_string(length) +

@@ -7,7 +7,10 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <utility>
 
+#include "codecs/shared/prefix_code.h"
+#include "codecs/shared/run_level.h"
 #include "common/bit_reader.h"
 #include "tests/support/code_tables.h"
 
@@ -31,10 +34,21 @@ void check_file(const std::string& file, std::span<const TableCheck> checks, std
 // Every number of the table against what `library` gives for its row and column.
 void expect_ints(const CodeTable& table, const std::function<int(int row, int column)>& library);
 
-// Every code word, followed by zeros and then by ones, read by `read`, gives the symbol that `expected` gives for its
-// row and takes exactly its bits.
-void expect_codes(const CodeTable& table, const std::function<int(BitReader&)>& read,
-                  const std::function<int(int row)>& expected);
+// Reads one code from the start of the bytes: its symbol, and how many bits it took.
+using CodeReader = std::function<std::pair<int, int64_t>(Bytes)>;
+
+// Through the bit reader of the decoders.
+CodeReader through(const std::function<int(BitReader&)>& read);
+CodeReader through(const PrefixCode& code);
+CodeReader through(const RunLevelSet& set);
+CodeReader through(const FlatRunLevelCode& code);
+
+// The library's symbol for the (last, run, level) of a row, from `column` on; a row of -1 is the escape.
+int run_level_symbol(const CodeTable& table, int row, int column);
+
+// Every code word, followed by zeros and then by ones, gives the symbol that `expected` gives for its row and takes
+// exactly its bits.
+void expect_codes(const CodeTable& table, const CodeReader& read, const std::function<int(int row)>& expected);
 
 // Every element of an array, however many its dimensions.
 template <class Array>

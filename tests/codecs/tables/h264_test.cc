@@ -19,10 +19,8 @@ constexpr int kTokenBits = 8;
 template <const auto& kCodes>
 TableCheck coeff_token(const char* name) {
   return {name, [](const CodeTable& table) {
-            static constexpr PrefixCode kCode = make_prefix_code<kCodes, kTokenBits>();
-            expect_codes(
-                table, [](BitReader& bits) { return kCode.read(bits); },
-                [&](int row) { return 4 * table.at(row, 0) + table.at(row, 1); });
+            constexpr PrefixCode kCode = make_prefix_code<kCodes, kTokenBits>();
+            expect_codes(table, through(kCode), [&](int row) { return 4 * table.at(row, 0) + table.at(row, 1); });
           }};
 }
 
