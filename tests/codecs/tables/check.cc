@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 namespace vorlex::test {
@@ -86,6 +87,34 @@ CodeReader through(const FlatRunLevelCode& code) {
 int run_level_symbol(const CodeTable& table, int row, int column) {
   const int last = table.at(row, column);
   return last < 0 ? RunLevel::kEscape : RunLevel::pack(last, table.at(row, column + 1), table.at(row, column + 2));
+}
+
+void expect_escape_limits(const CodeTable& table, const RunLevelSet& set) {
+  RunLevelSet limits;
+  for (int row = 0; row < table.rows; ++row) {
+    const auto [last, run, level] = std::tuple(table.at(row, 1), table.at(row, 2), table.at(row, 3));
+    if (last < 0) continue;
+    ASSERT_TRUE(last < 2 && run < 64 && level < 64) << "row " << row;
+    uint8_t& max_level = limits.max_level[static_cast<size_t>(last)][static_cast<size_t>(run)];
+    uint8_t& max_run = limits.max_run[static_cast<size_t>(last)][static_cast<size_t>(level)];
+    max_level = std::max<uint8_t>(max_level, static_cast<uint8_t>(level));
+    max_run = std::max<uint8_t>(max_run, static_cast<uint8_t>(run));
+  }
+  Faults faults;
+  for (size_t last = 0; last < 2; ++last) {
+    for (size_t i = 0; i < limits.max_level[last].size(); ++i) {
+      const std::string at = "last " + std::to_string(last) + ", ";
+      if (set.max_level[last][i] != limits.max_level[last][i]) {
+        faults.add(at + "run " + std::to_string(i) + ": the rows give a largest level of " +
+                   std::to_string(limits.max_level[last][i]) + ", the library " +
+                   std::to_string(set.max_level[last][i]));
+      }
+      if (set.max_run[last][i] != limits.max_run[last][i]) {
+        faults.add(at + "level " + std::to_string(i) + ": the rows give a largest run of " +
+                   std::to_string(limits.max_run[last][i]) + ", the library " + std::to_string(set.max_run[last][i]));
+      }
+    }
+  }
 }
 
 void expect_codes(const CodeTable& table, const CodeReader& read, const std::function<int(int row)>& expected) {

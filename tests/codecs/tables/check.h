@@ -46,6 +46,10 @@ CodeReader through(const FlatRunLevelCode& code);
 // The library's symbol for the (last, run, level) of a row, from `column` on; a row of -1 is the escape.
 int run_level_symbol(const CodeTable& table, int row, int column);
 
+// What escapes add in a run-level set: the largest level by last and run, and the largest run by last and level, of
+// the rows (symbol, last, run, level, code).
+void expect_escape_limits(const CodeTable& table, const RunLevelSet& set);
+
 // Every code word, followed by zeros and then by ones, gives the symbol that `expected` gives for its row and takes
 // exactly its bits.
 void expect_codes(const CodeTable& table, const CodeReader& read, const std::function<int(int row)>& expected);

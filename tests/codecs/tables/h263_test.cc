@@ -81,6 +81,7 @@ const std::vector<TableCheck> kChecks = {
        const auto symbol = [&](int row) { return run_level_symbol(table, row, 1); };
        expect_codes(table, through(kMidRateInter), symbol);
        expect_codes(table, through(kFlatMidRateInter), symbol);
+       expect_escape_limits(table, kMidRateInter);
      }},
     {"tcoef-annex-i",
      [](const CodeTable& table) {
