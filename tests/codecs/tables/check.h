@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <span>
 #include <string>
@@ -74,6 +75,11 @@ TableCheck same_elements(const std::string& name, std::span<const Element> libra
 template <class Array>
 requires std::is_array_v<Array> TableCheck same_elements(const std::string& name, const Array& library) {
   return same_elements(name, elements(library));
+}
+
+template <class Element, size_t kSize>
+TableCheck same_elements(const std::string& name, const std::array<Element, kSize>& library) {
+  return same_elements(name, std::span<const Element>(library));
 }
 
 }  // namespace vorlex::test
