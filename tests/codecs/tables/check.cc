@@ -32,11 +32,12 @@ class Faults {
 void check_file(const std::string& file, std::span<const TableCheck> checks, std::span<const SkippedTable> skipped) {
   const CodeTables tables = code_tables(file);
   if (tables.empty()) GTEST_SKIP() << "There are no code tables: VORLEX_TABLES names no folder with " << file << ".";
-  for (const auto& [name, table] : tables) {
+  for (const auto& named : tables) {
+    const std::string& name = named.first;
     SCOPED_TRACE(file + " [" + name + "]");
     const auto is_named = [&](const auto& entry) { return entry.name == name; };
     if (const auto check = std::ranges::find_if(checks, is_named); check != checks.end()) {
-      check->check(table);
+      check->check(named.second);
     } else if (std::ranges::none_of(skipped, is_named)) {
       ADD_FAILURE() << "neither checked nor skipped";
     }
