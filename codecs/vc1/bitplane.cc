@@ -46,7 +46,8 @@ int read_sparse_tile(BitReader& reader) {
   return count == 3 ? low_cells : kInvalidTile;
 }
 
-// Bit k stands for cell k in raster order.
+}  // namespace
+
 int bp_dec_one_tile(BitReader& reader) {
   constexpr uint32_t kInverted = 0b00011;
   if (reader.peek(5) != kInverted) return read_sparse_tile(reader);
@@ -54,6 +55,8 @@ int bp_dec_one_tile(BitReader& reader) {
   const int tile = read_sparse_tile(reader);
   return tile == kInvalidTile ? tile : tile ^ kFullTile;
 }
+
+namespace {
 
 // Fills a plane that starts out as `blank`: what is read as a set bit turns its cell over.
 class PlaneReader {

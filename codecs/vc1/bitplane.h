@@ -9,6 +9,9 @@
 
 namespace vorlex::vc1 {
 
+// One tile of the Norm-6 and Diff-6 modes, in which bit k stands for cell k in raster order; -1 for an invalid code.
+int bp_dec_one_tile(BitReader& reader);
+
 class Bitplane {
  public:
   [[nodiscard]] bool allocate(Size macroblocks) { return bits_.allocate(macroblocks.width * macroblocks.height); }

@@ -1,16 +1,13 @@
 // Exported functions that the decoder's own road does not use.
 #include "codecs/vp8/decoder.h"
 #include "codecs/vp8/macroblock.h"
+#include "codecs/vp8/tables.h"
 #include "vorlex/vp8.h"
 
 static_assert(sizeof(qvp8td_mb_info) == 76);
 
 using namespace vorlex;
 using namespace vorlex::vp8;
-
-constexpr uint8_t kInterLumaModeProbs[] = {112, 86, 140, 37};
-constexpr uint8_t kInterChromaModeProbs[] = {162, 101, 204};
-constexpr uint8_t kInterSubblockModeProbs[] = {120, 90, 79, 133, 87, 85, 80, 111, 151};
 
 void qvp8td_read_mb_modes_intra(void* context, qvp8td_mb_info* mb) {
   auto* ctx = find_context<qvp8td_ctx>(context);

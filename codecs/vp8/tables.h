@@ -21,6 +21,11 @@ extern const uint8_t kLumaModeProbs[4];
 extern const uint8_t kChromaModeProbs[3];
 extern const uint8_t kSubblockModeProbs[10][10][9];  // By the modes above and to the left.
 
+// The defaults of inter frames, which give sub-block modes no context.
+inline constexpr uint8_t kInterLumaModeProbs[4] = {112, 86, 140, 37};
+inline constexpr uint8_t kInterChromaModeProbs[3] = {162, 101, 204};
+inline constexpr uint8_t kInterSubblockModeProbs[9] = {120, 90, 79, 133, 87, 85, 80, 111, 151};
+
 inline constexpr int kMaxQuantiser = 127;
 
 }  // namespace vorlex::vp8
