@@ -6,6 +6,7 @@ set_target_properties(vorlex PROPERTIES INSTALL_RPATH $ORIGIN)
 install(TARGETS vorlex EXPORT vorlex INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS olmu EXPORT vorlex)
 install(DIRECTORY include/vorlex TYPE INCLUDE)
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/vorlex)
 install(EXPORT vorlex NAMESPACE vorlex:: FILE vorlexConfig.cmake DESTINATION ${package_dir})
