@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints what scripts/arm-count counted: instructions per thumbnail, ours against libavcodec's, and a profile.
 
-usage: arm_count_table.py WORK [PROFILE]"""
+usage: arm_count_table.py WORK ROUNDS [PROFILE]"""
 import bisect
 import collections
 import math
@@ -9,10 +9,10 @@ import subprocess
 import sys
 from pathlib import Path
 
-ROUNDS = 5  # between the marks; see scripts/arm-count
 TOP_FUNCTIONS = 15
 work = Path(sys.argv[1])
-profile = sys.argv[2] if len(sys.argv) > 2 else ""
+ROUNDS = int(sys.argv[2])  # the jobs between the marks
+profile = sys.argv[3] if len(sys.argv) > 3 else ""
 
 
 def instructions(key):
@@ -29,15 +29,18 @@ def picture_difference(name):
 
 
 def print_table():
+    """Prints the rows; false when a run failed."""
     print(f"| {'stream':30} | ours, M | libavcodec, M | ratio | picture difference |")
     print("|---|--:|--:|--:|--:|")
     own = []
+    succeeded = True
     for line in (work / "streams").read_text().splitlines():
         name, width, height, kind = line.split()
         ours, theirs = instructions(f"ours.{name}"), instructions(f"libavcodec.{name}")
         row = f"{name} {width}x{height}"
         if ours is None or theirs is None:
             print(f"| {row:30} | failed: see {work}/logs |")
+            succeeded = False
             continue
         print(f"| {row:30} | {ours / 1e6:7.2f} | {theirs / 1e6:13.2f} | {ours / theirs:5.3f} | "
               f"{picture_difference(name):18.2f} |")
@@ -48,6 +51,7 @@ def print_table():
         worst = max(own)
         print(f"\nGeometric mean of the {len(own)} rows of the library's own decoders: {mean:.3f}; "
               f"the highest, {worst[1]}: {worst[0]:.3f}")
+    return succeeded
 
 
 def symbols(path, cache={}):
@@ -71,7 +75,6 @@ def functions(key):
                       (line.split(maxsplit=4)[1:] for line in (work / "logs" / key).read_text().splitlines()
                        if line.startswith("segment ")))
     starts, counts = [segment[0] for segment in segments], collections.Counter()
-    driver = str(work.parent / "armv7" / "bench" / "arm" / "vorlex_count")
     for line in (work / "counts" / key).read_text().splitlines():
         if line.startswith(("instructions", "failed")):
             continue
@@ -81,7 +84,6 @@ def functions(key):
             counts["?", "?"] += n
             continue
         _, _, bias, path = segments[i]
-        path = driver if path == "-" else path
         addresses, rows = symbols(path)
         j = bisect.bisect_right(addresses, address - bias) - 1
         name = "?" if j < 0 else rows[j][2] if address - bias < rows[j][0] + rows[j][1] else f"(after {rows[j][2]})"
@@ -100,6 +102,7 @@ def print_profile():
             print(f"| {n / ROUNDS / 1e6:.2f} | {100 * n / total:.1f}% | {obj} | `{function}` |")
 
 
-print_table()
+succeeded = print_table()
 if profile:
     print_profile()
+sys.exit(0 if succeeded else 1)

@@ -35,13 +35,15 @@ void claim_neon() {
   setenv("AOM_SIMD_CAPS", "0x4", 0);
 }
 
-int print_segments(dl_phdr_info* object, size_t /*size*/, void* /*data*/) {
+// `program` is the path of this program, which the loader leaves unnamed.
+int print_segments(dl_phdr_info* object, size_t /*size*/, void* program) {
   for (int i = 0; i < object->dlpi_phnum; ++i) {
     const ElfW(Phdr)& header = object->dlpi_phdr[i];
     if (header.p_type != PT_LOAD || (header.p_flags & PF_X) == 0) continue;
     const unsigned long start = object->dlpi_addr + header.p_vaddr;
     std::fprintf(stderr, "segment %lx %lx %lx %s\n", start, start + header.p_memsz,
-                 static_cast<unsigned long>(object->dlpi_addr), object->dlpi_name[0] ? object->dlpi_name : "-");
+                 static_cast<unsigned long>(object->dlpi_addr),
+                 object->dlpi_name[0] ? object->dlpi_name : static_cast<const char*>(program));
   }
   return 0;
 }
@@ -53,7 +55,7 @@ int list() {
   return 0;
 }
 
-int count(const std::string& side, const std::string& name, int rounds, const char* picture_path) {
+int count(const char* program, const std::string& side, const std::string& name, int rounds, const char* picture_path) {
   const auto cases = timing_cases();
   const auto c = std::find_if(cases.begin(), cases.end(), [&](const test::Case& each) { return each.name == name; });
   if (c == cases.end() || rounds < 1) return std::fprintf(stderr, "no stream %s\n", name.c_str()), 2;
@@ -69,7 +71,7 @@ int count(const std::string& side, const std::string& name, int rounds, const ch
   mark();
   const std::vector<uint8_t> pixels = thumbnail->pixels();
   std::ofstream(picture_path, std::ios::binary).write(reinterpret_cast<const char*>(pixels.data()), pixels.size());
-  dl_iterate_phdr(print_segments, nullptr);
+  dl_iterate_phdr(print_segments, const_cast<char*>(program));
   if (!succeeded) std::fprintf(stderr, "%s failed on %s\n", side.c_str(), name.c_str());
   return succeeded ? 0 : 1;
 }
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
   using namespace vorlex::bench;
   if (argc == 2 && std::string(argv[1]) == "--list") return list();
   if (argc == 5 && (std::string(argv[1]) == "ours" || std::string(argv[1]) == "libavcodec")) {
-    return count(argv[1], argv[2], std::atoi(argv[3]), argv[4]);
+    return count(argv[0], argv[1], argv[2], std::atoi(argv[3]), argv[4]);
   }
   std::fputs("usage: vorlex_count --list | vorlex_count ours|libavcodec NAME ROUNDS PICTURE.rgba\n", stderr);
   return 2;
