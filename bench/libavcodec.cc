@@ -77,8 +77,9 @@ Demultiplexed demultiplex(const test::Case& c) {
   }
 }
 
-void scale_and_convert(const AVFrame& frame, Size size, uint8_t* rgba) {
-  const auto [width, height] = size;
+void scale_and_convert(const AVFrame& frame, qimgp_img& rgba) {
+  const int width = rgba.width[0];
+  const int height = rgba.height[0];
   const std::unique_ptr<uint8_t[]> scaled(new uint8_t[width * height * 3 / 2]);
   uint8_t* y = scaled.get();
   uint8_t* u = y + width * height;
@@ -86,10 +87,10 @@ void scale_and_convert(const AVFrame& frame, Size size, uint8_t* rgba) {
   libyuv::I420Scale(frame.data[0], frame.linesize[0], frame.data[1], frame.linesize[1], frame.data[2],
                     frame.linesize[2], frame.width, frame.height, y, width, u, width / 2, v, width / 2, width, height,
                     libyuv::kFilterBilinear);
-  libyuv::I420ToABGR(y, width, u, width / 2, v, width / 2, rgba, 4 * width, width, height);
+  libyuv::I420ToABGR(y, width, u, width / 2, v, width / 2, rgba.plane[0], rgba.stride[0], width, height);
 }
 
-bool make_thumbnail(const Demultiplexed& input, Size picture, Size thumbnail, uint8_t* rgba) {
+bool make_thumbnail(const Demultiplexed& input, Size picture, qimgp_img& thumbnail) {
   const AVCodec* codec = avcodec_find_decoder(input.codec);
   AVCodecContext* context = avcodec_alloc_context3(codec);
   context->thread_count = 1;
@@ -107,7 +108,7 @@ bool make_thumbnail(const Demultiplexed& input, Size picture, Size thumbnail, ui
 
   const bool decoded = avcodec_open2(context, codec, nullptr) == 0 && avcodec_send_packet(context, packet) == 0 &&
                        avcodec_send_packet(context, nullptr) == 0 && avcodec_receive_frame(context, frame) == 0;
-  if (decoded) scale_and_convert(*frame, thumbnail, rgba);
+  if (decoded) scale_and_convert(*frame, thumbnail);
 
   av_frame_free(&frame);
   av_packet_free(&packet);
@@ -117,11 +118,10 @@ bool make_thumbnail(const Demultiplexed& input, Size picture, Size thumbnail, ui
 
 }  // namespace
 
-Job libavcodec_thumbnail(const test::Case& c, Size thumbnail) {
+Job libavcodec_thumbnail(const test::Case& c, std::shared_ptr<test::Picture> thumbnail) {
   av_log_set_level(AV_LOG_QUIET);
-  return [input = demultiplex(c), picture = Size{c.width, c.height}, thumbnail,
-          rgba = Stream(4 * thumbnail.width * thumbnail.height)]() mutable {
-    return make_thumbnail(input, picture, thumbnail, rgba.data());
+  return [input = demultiplex(c), picture = Size{c.width, c.height}, thumbnail] {
+    return make_thumbnail(input, picture, *thumbnail->img());
   };
 }
 

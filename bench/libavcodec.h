@@ -1,14 +1,17 @@
 // The yardstick for thumbnails: libavcodec on one thread, then libyuv.
 #pragma once
 
+#include <memory>
+
 #include "bench/comparison.h"
 #include "imgproc/plane.h"
 #include "tests/support/cases.h"
+#include "tests/support/picture.h"
 
 namespace vorlex::bench {
 
-// Opens a decoder, decodes the case's frame, scales it bilinearly, converts it to RGBA and closes the decoder.
-Job libavcodec_thumbnail(const test::Case& c, Size thumbnail);
+// Opens a decoder, decodes the case's frame, scales it bilinearly into the RGBA `thumbnail` and closes the decoder.
+Job libavcodec_thumbnail(const test::Case& c, std::shared_ptr<test::Picture> thumbnail);
 
 struct Encoder {
   std::string title;

@@ -1,31 +1,18 @@
-// The library's whole job: create, decode into a small RGBA picture, delete.
+// The thumbnail rows: the library's whole job beside libavcodec's, and beside a bare decode where the library adapts
+// an outside decoder.
 #include <memory>
 
 #include "bench/bare_decoders.h"
 #include "bench/comparison.h"
+#include "bench/jobs.h"
 #include "bench/libavcodec.h"
 
 namespace vorlex::bench {
 namespace {
 
-constexpr Size kThumbnail = {320, 180};
 constexpr Size kTile = {640, 352};
 
 std::string to_string(Size size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
-
-Job our_thumbnail(const test::Case& c, const test::Stream& stream) {
-  const auto picture = std::make_shared<test::Picture>(QIMGP_CS_RGBA8888, kThumbnail.width, kThumbnail.height);
-  // The stream is copied for each run, since a decoder may rewrite it; libavcodec copies its packet as well.
-  return [c, picture, stream, copy = test::Stream()]() mutable {
-    copy = stream;
-    const vorlexd_bs in = {copy.data(), 0, static_cast<int32_t>(copy.size())};
-    vorlexd_opts opts = {};
-    vorlexd_handle* handle = vorlexd_create(c.codec_id, c.stream_format, nullptr);
-    const int32_t result = vorlexd_decode(handle, &in, &opts, picture->img(), nullptr);
-    vorlexd_delete(handle);
-    return result == VORLEX_OK;
-  };
-}
 
 // Tone mapping is held against the time of decoding a picture of the same size.
 void add_tone_mapping_row(const test::Case& c) {
@@ -34,7 +21,7 @@ void add_tone_mapping_row(const test::Case& c) {
   src->randomise().img()->option = QIMGP_OPT_PEAK;
   compare(
       "tone-map a picture like " + c.name, [=] { return qimgp_hdr_to_sdr(src->img(), dst->img(), QIMGP_HDR_PQ) == 0; },
-      "libavcodec", libavcodec_thumbnail(c, kThumbnail));
+      "libavcodec", libavcodec_thumbnail(c, thumbnail_picture()));
 }
 
 // The thumbnail of a frame that is encoded at the first run: the picture of `source`, repeated n by n times.
@@ -47,7 +34,8 @@ Job tiled_thumbnail(const test::Case& source, const Encoder& encoder, int n) {
       c.codec_id = encoder.codec_id;
       c.stream_format = encoder.codec_id == VORLEXD_CODEC_VP8 ? VORLEXD_SF_FRAMED : VORLEXD_SF_START_CODE;
       const test::Stream frame = libavcodec_encode_tiled(encoder, tile, n);
-      *job = our_thumbnail(c, c.stream_format == VORLEXD_SF_FRAMED ? test::ivf_framed(frame) : frame);
+      *job =
+          our_thumbnail(c, c.stream_format == VORLEXD_SF_FRAMED ? test::ivf_framed(frame) : frame, thumbnail_picture());
     }
     return (*job)();
   };
@@ -75,15 +63,15 @@ void add_growth_rows(const test::Case& source) {
 }  // namespace
 
 void add_thumbnail_rows() {
-  const std::vector<test::Case> timing = test::corpus("timing");
-  for (const test::Case& c : timing.empty() ? test::fixtures() : timing) {
-    if (c.expect == "refused") continue;
+  for (const test::Case& c : timing_cases()) {
     const std::string name = c.name + " " + to_string({c.width, c.height});
     const std::optional<BareDecode> bare = bare_decode(c);
-    if (bare) compare(name, our_thumbnail(c, c.stream()), bare->library, bare->job);
-    compare(name, our_thumbnail(c, c.stream()), "libavcodec", libavcodec_thumbnail(c, kThumbnail), !bare);
+    if (bare) compare(name, our_thumbnail(c, c.stream(), thumbnail_picture()), bare->library, bare->job);
+    compare(name, our_thumbnail(c, c.stream(), thumbnail_picture()), "libavcodec",
+            libavcodec_thumbnail(c, thumbnail_picture()), !bare);
     if (c.codec_id == VORLEXD_CODEC_HEVC) add_tone_mapping_row(c);
   }
+  const std::vector<test::Case> timing = test::corpus("timing");
   add_growth_rows(timing.empty() ? test::fixture("vp9-odd") : timing.front());
 }
 
