@@ -37,21 +37,20 @@ struct QuantiserStep {
   int dequantise(int level) const { return level == 0 ? 0 : with_sign(scale(std::abs(level)), level >> 31); }
 };
 
-// Reads codes, from scan position `first` on, until one is marked as the last. False for a bad code or position.
-//
-//   read_escape(reader)                    reads what follows the escape code and returns a Coefficient
-//   sink.put(position, magnitude, sign)    takes an ordinary code, whose magnitude is 1 to 27
-//   sink.put_any(position, level)          takes an escaped one
-template <class ReadEscape, class Sink>
-VORLEX_INLINE bool read_coefficients(BitReader& stream, const FlatRunLevelCode& code, int first, ReadEscape read_escape,
-                                     Sink&& sink) {
-  BitReader reader = stream;
-  reader.refill();
+namespace coefficients_detail {
+
+// More than any code takes with its escape and sign, so that a block of codes takes at most this many bytes.
+inline constexpr int kBlockBytes = Block::kSize * 40 / 8;
+
+template <bool kFar, class ReadEscape, class Sink>
+VORLEX_INLINE bool read_codes(BitReader& stream, BitReader reader, const FlatRunLevelCode& code, int first,
+                              ReadEscape& read_escape, Sink& sink) {
+  const auto refill = [&reader] { kFar ? reader.refill_within() : reader.refill(); };
   for (int position = first;; ++position) {
     // A refill fills the whole window, so the next code is still there after one has been taken. Looking it up before
     // the next refill keeps that off the path from code to code.
     const FlatRunLevelCode::Entry entry = code.entries[reader.peek_ready(FlatRunLevelCode::kBits)];
-    reader.refill();
+    refill();
     if (entry.level() != 0) [[likely]] {
       const auto sign_on_top = static_cast<intptr_t>(reader.window() << (entry.length() - 1));
       reader.skip_ready(entry.length());
@@ -62,8 +61,10 @@ VORLEX_INLINE bool read_coefficients(BitReader& stream, const FlatRunLevelCode& 
     } else {
       if (entry.length() == 0) return false;
       reader.skip_ready(entry.length());
-      const Coefficient coefficient = read_escape(reader);
-      reader.refill();
+      stream = reader;  // The local's address is never taken, so that it stays in registers.
+      const Coefficient coefficient = read_escape(stream);
+      reader = stream;
+      refill();
       position += coefficient.run;
       if (position >= Block::kSize) return false;
       sink.put_any(position, coefficient.level);
@@ -72,6 +73,25 @@ VORLEX_INLINE bool read_coefficients(BitReader& stream, const FlatRunLevelCode& 
   }
   stream = reader;
   return true;
+}
+
+}  // namespace coefficients_detail
+
+// Reads codes, from scan position `first` on, until one is marked as the last. False for a bad code or position.
+//
+//   read_escape(reader)                    reads what follows the escape code and returns a Coefficient
+//   sink.put(position, magnitude, sign)    takes an ordinary code, whose magnitude is 1 to 27
+//   sink.put_any(position, level)          takes an escaped one
+//
+// Far from the end of the data, the refills need not look for it.
+template <class ReadEscape, class Sink>
+VORLEX_INLINE bool read_coefficients(BitReader& stream, const FlatRunLevelCode& code, int first, ReadEscape read_escape,
+                                     Sink&& sink) {
+  using namespace coefficients_detail;
+  BitReader reader = stream;
+  reader.refill();
+  return reader.has_bytes_ahead(kBlockBytes) ? read_codes<true>(stream, reader, code, first, read_escape, sink)
+                                             : read_codes<false>(stream, reader, code, first, read_escape, sink);
 }
 
 }  // namespace vorlex::mpeg4part2

@@ -50,14 +50,7 @@ struct BlockSink {
 template <class Quantiser>
 __attribute__((noinline)) bool vld_coef_ac(BitReader& reader, int first, Block& block, Predictor& predictor,
                                            const Scan& scan, Quantiser quantiser) {
-  // Through a copy, so that the loop's reader never has its address taken.
-  const auto read_escape = [](BitReader& bits) {
-    BitReader copy = bits;
-    const Coefficient coefficient = vld_coef_esc(copy);
-    bits = copy;
-    return coefficient;
-  };
-  return mpeg4part2::read_coefficients(reader, kFlatMidRateIntra, first, read_escape,
+  return mpeg4part2::read_coefficients(reader, kFlatMidRateIntra, first, vld_coef_esc,
                                        BlockSink<Quantiser>{block, predictor, scan, quantiser});
 }
 
