@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "codecs/mpeg4part2/block.h"
@@ -36,6 +37,24 @@ struct QuantiserStep {
   // Not yet limited.
   int dequantise(int level) const { return level == 0 ? 0 : with_sign(scale(std::abs(level)), level >> 31); }
 };
+
+// QuantiserStep::scale of every magnitude that an ordinary code can give, by quantiser: in a loop over codes, one load
+// and one register in place of a multiply and two.
+using ScaledMagnitudes = std::array<int16_t, 32>;
+
+constexpr std::array<ScaledMagnitudes, 32> scale_magnitudes(bool with_offset) {
+  std::array<ScaledMagnitudes, 32> scaled = {};
+  for (int quant = 0; quant < 32; ++quant) {
+    const QuantiserStep step = {2 * quant, with_offset ? QuantiserStep::of(quant).offset : 0};
+    for (int magnitude = 1; magnitude < 32; ++magnitude) {
+      scaled[quant][magnitude] = static_cast<int16_t>(step.scale(magnitude));
+    }
+  }
+  return scaled;
+}
+
+inline constexpr auto kScaledMagnitudes = scale_magnitudes(true);
+inline constexpr auto kScaledWithoutOffset = scale_magnitudes(false);  // ITU-T H.263 Annex I.
 
 namespace coefficients_detail {
 
