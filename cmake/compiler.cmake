@@ -27,6 +27,10 @@ else()
   set(VORLEX_WIDE_KERNELS OFF)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     add_compile_options(-mfpu=neon)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # A hot loop copies the bit reader (20 bytes here) into a local, which GCC otherwise keeps in memory.
+      add_compile_options(--param=sra-max-scalarization-size-Ospeed=24)
+    endif()
   endif()
 endif()
 

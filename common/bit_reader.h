@@ -52,6 +52,17 @@ class BitReader {
     count_ |= kReadyBits;
   }
 
+  // Whether `bytes` more bytes lie ahead of the window's next load. While they last, refill_within() does what refill()
+  // does, without looking for the end.
+  VORLEX_INLINE bool has_bytes_ahead(int bytes) const {
+    return offset_ <= -static_cast<ptrdiff_t>(bytes + sizeof(Word));
+  }
+  VORLEX_INLINE void refill_within() {
+    window_ |= load_be<Word>(end_ + offset_) >> count_;
+    offset_ += (kWordBits - 1 - count_) >> 3;
+    count_ |= kReadyBits;
+  }
+
   // Makes n bits ready, up to kReadyBits.
   VORLEX_INLINE void ensure(int n) {
     if (count_ < n) refill();

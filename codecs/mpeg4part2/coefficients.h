@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "codecs/mpeg4part2/block.h"
@@ -37,21 +38,38 @@ struct QuantiserStep {
   int dequantise(int level) const { return level == 0 ? 0 : with_sign(scale(std::abs(level)), level >> 31); }
 };
 
-// Reads codes, from scan position `first` on, until one is marked as the last. False for a bad code or position.
-//
-//   read_escape(reader)                    reads what follows the escape code and returns a Coefficient
-//   sink.put(position, magnitude, sign)    takes an ordinary code, whose magnitude is 1 to 27
-//   sink.put_any(position, level)          takes an escaped one
-template <class ReadEscape, class Sink>
-VORLEX_INLINE bool read_coefficients(BitReader& stream, const FlatRunLevelCode& code, int first, ReadEscape read_escape,
-                                     Sink&& sink) {
-  BitReader reader = stream;
-  reader.refill();
+// QuantiserStep::scale of every magnitude that an ordinary code can give, by quantiser: in a loop over codes, one load
+// and one register in place of a multiply and two.
+using ScaledMagnitudes = std::array<int16_t, 32>;
+
+constexpr std::array<ScaledMagnitudes, 32> scale_magnitudes(bool with_offset) {
+  std::array<ScaledMagnitudes, 32> scaled = {};
+  for (int quant = 0; quant < 32; ++quant) {
+    const QuantiserStep step = {2 * quant, with_offset ? QuantiserStep::of(quant).offset : 0};
+    for (int magnitude = 1; magnitude < 32; ++magnitude) {
+      scaled[quant][magnitude] = static_cast<int16_t>(step.scale(magnitude));
+    }
+  }
+  return scaled;
+}
+
+inline constexpr auto kScaledMagnitudes = scale_magnitudes(true);
+inline constexpr auto kScaledWithoutOffset = scale_magnitudes(false);  // ITU-T H.263 Annex I.
+
+namespace coefficients_detail {
+
+// More than any code takes with its escape and sign, so that a block of codes takes at most this many bytes.
+inline constexpr int kBlockBytes = Block::kSize * 40 / 8;
+
+template <bool kFar, class ReadEscape, class Sink>
+VORLEX_INLINE bool read_codes(BitReader& stream, BitReader reader, const FlatRunLevelCode& code, int first,
+                              ReadEscape& read_escape, Sink& sink) {
+  const auto refill = [&reader] { kFar ? reader.refill_within() : reader.refill(); };
   for (int position = first;; ++position) {
     // A refill fills the whole window, so the next code is still there after one has been taken. Looking it up before
     // the next refill keeps that off the path from code to code.
     const FlatRunLevelCode::Entry entry = code.entries[reader.peek_ready(FlatRunLevelCode::kBits)];
-    reader.refill();
+    refill();
     if (entry.level() != 0) [[likely]] {
       const auto sign_on_top = static_cast<intptr_t>(reader.window() << (entry.length() - 1));
       reader.skip_ready(entry.length());
@@ -62,8 +80,10 @@ VORLEX_INLINE bool read_coefficients(BitReader& stream, const FlatRunLevelCode& 
     } else {
       if (entry.length() == 0) return false;
       reader.skip_ready(entry.length());
-      const Coefficient coefficient = read_escape(reader);
-      reader.refill();
+      stream = reader;  // The local's address is never taken, so that it stays in registers.
+      const Coefficient coefficient = read_escape(stream);
+      reader = stream;
+      refill();
       position += coefficient.run;
       if (position >= Block::kSize) return false;
       sink.put_any(position, coefficient.level);
@@ -72,6 +92,25 @@ VORLEX_INLINE bool read_coefficients(BitReader& stream, const FlatRunLevelCode& 
   }
   stream = reader;
   return true;
+}
+
+}  // namespace coefficients_detail
+
+// Reads codes, from scan position `first` on, until one is marked as the last. False for a bad code or position.
+//
+//   read_escape(reader)                    reads what follows the escape code and returns a Coefficient
+//   sink.put(position, magnitude, sign)    takes an ordinary code, whose magnitude is 1 to 27
+//   sink.put_any(position, level)          takes an escaped one
+//
+// Far from the end of the data, the refills need not look for it.
+template <class ReadEscape, class Sink>
+VORLEX_INLINE bool read_coefficients(BitReader& stream, const FlatRunLevelCode& code, int first, ReadEscape read_escape,
+                                     Sink&& sink) {
+  using namespace coefficients_detail;
+  BitReader reader = stream;
+  reader.refill();
+  return reader.has_bytes_ahead(kBlockBytes) ? read_codes<true>(stream, reader, code, first, read_escape, sink)
+                                             : read_codes<false>(stream, reader, code, first, read_escape, sink);
 }
 
 }  // namespace vorlex::mpeg4part2

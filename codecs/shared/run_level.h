@@ -30,37 +30,12 @@ struct Coefficient {
   int level = 0;
 };
 
-struct RunLevelSet {
-  static constexpr int kRootBits = 9;
+// A lookup by the next kBits bits that gives a whole code with its sign bit.
+template <int kLookupBits>
+struct FlatCode {
+  static constexpr int kBits = kLookupBits;
 
-  PrefixCode code;
-
-  // What escapes add: the largest level that the set codes by [last][run], and the largest run by [last][level].
-  std::array<std::array<uint8_t, 64>, 2> max_level = {};
-  std::array<std::array<uint8_t, 64>, 2> max_run = {};
-
-  VORLEX_INLINE RunLevel read(BitReader& reader) const { return {PrefixCode{code.entries, kRootBits}.read(reader)}; }
-};
-
-template <const auto& kCodes>
-constexpr RunLevelSet make_run_level_set() {
-  RunLevelSet set = {make_prefix_code<kCodes, RunLevelSet::kRootBits>()};
-  for (const Code& code : kCodes) {
-    if (code.symbol == RunLevel::kEscape) continue;
-    const RunLevel value = {code.symbol};
-    uint8_t& level = set.max_level[value.last()][value.run()];
-    uint8_t& run = set.max_run[value.last()][value.level()];
-    level = std::max<int>(level, value.level());
-    run = std::max<int>(run, value.run());
-  }
-  return set;
-}
-
-// A set whose longest code has 12 bits, as one lookup by those bits.
-struct FlatRunLevelCode {
-  static constexpr int kBits = 12;
-
-  // The level is 0 for the escape, and the length too for bits that belong to no code.
+  // The level is 0 for the escape, and the length too for bits that begin no code that the lookup holds.
   struct Entry {
     uint16_t packed = 0;
 
@@ -73,18 +48,53 @@ struct FlatRunLevelCode {
   std::array<Entry, 1 << kBits> entries = {};
 };
 
-constexpr FlatRunLevelCode make_flat_code(const auto& codes) {
-  FlatRunLevelCode flat;
+// Leaves out the codes that are longer than the lookup, and those whose level has more than 5 bits.
+template <int kBits>
+constexpr FlatCode<kBits> make_flat_code(const auto& codes) {
+  FlatCode<kBits> flat;
   for (const Code& code : codes) {
     const RunLevel value = {code.symbol};
+    if (code.word.length > kBits || (code.symbol != RunLevel::kEscape && value.level() > 31)) continue;
     const int packed = code.symbol == RunLevel::kEscape
                            ? code.word.length << 12
                            : (code.word.length + 1) << 12 | int{value.last()} << 11 | value.run() << 5 | value.level();
-    const int spare = FlatRunLevelCode::kBits - code.word.length;
+    const int spare = kBits - code.word.length;
     std::fill_n(flat.entries.begin() + (code.word.bits << spare), 1 << spare,
-                FlatRunLevelCode::Entry{static_cast<uint16_t>(packed)});
+                typename FlatCode<kBits>::Entry{static_cast<uint16_t>(packed)});
   }
   return flat;
+}
+
+// A set whose longest code has 12 bits, as one lookup by those bits.
+using FlatRunLevelCode = FlatCode<12>;
+
+struct RunLevelSet {
+  static constexpr int kRootBits = 9;
+
+  PrefixCode code;
+
+  // The codes of up to 10 bits, which are most of those in a picture, in one lookup.
+  FlatCode<10> short_codes;
+
+  // What escapes add: the largest level that the set codes by [last][run], and the largest run by [last][level].
+  std::array<std::array<uint8_t, 64>, 2> max_level = {};
+  std::array<std::array<uint8_t, 64>, 2> max_run = {};
+
+  VORLEX_INLINE RunLevel read(BitReader& reader) const { return {PrefixCode{code.entries, kRootBits}.read(reader)}; }
+};
+
+template <const auto& kCodes>
+constexpr RunLevelSet make_run_level_set() {
+  RunLevelSet set = {make_prefix_code<kCodes, RunLevelSet::kRootBits>(), make_flat_code<10>(kCodes)};
+  for (const Code& code : kCodes) {
+    if (code.symbol == RunLevel::kEscape) continue;
+    const RunLevel value = {code.symbol};
+    uint8_t& level = set.max_level[value.last()][value.run()];
+    uint8_t& run = set.max_run[value.last()][value.level()];
+    level = std::max<int>(level, value.level());
+    run = std::max<int>(run, value.run());
+  }
+  return set;
 }
 
 // The eight coding sets, under the names of SMPTE 421M 11.8. The older Windows Media formats use the first six.

@@ -397,7 +397,7 @@ constexpr RunLevelSet kMidRateInter = make_run_level_set<kMidRateInterCodes>();
 constexpr RunLevelSet kHighRateIntra = make_run_level_set<kHighRateIntraCodes>();
 constexpr RunLevelSet kHighRateInter = make_run_level_set<kHighRateInterCodes>();
 
-constexpr FlatRunLevelCode kFlatMidRateIntra = make_flat_code(kMidRateIntraCodes);
-constexpr FlatRunLevelCode kFlatMidRateInter = make_flat_code(kMidRateInterCodes);
+constexpr FlatRunLevelCode kFlatMidRateIntra = make_flat_code<FlatRunLevelCode::kBits>(kMidRateIntraCodes);
+constexpr FlatRunLevelCode kFlatMidRateInter = make_flat_code<FlatRunLevelCode::kBits>(kMidRateInterCodes);
 
 }  // namespace vorlex

@@ -76,6 +76,21 @@ template <class Store>
   BitReader reader = source;
   for (int position = 0;;) {
     reader.refill();
+    const auto entry = set.short_codes.entries[reader.peek_ready(decltype(set.short_codes)::kBits)];
+    if (entry.level() != 0) [[likely]] {
+      const auto sign_on_top = static_cast<intptr_t>(reader.window() << (entry.length() - 1));
+      reader.skip_ready(entry.length());
+      position += entry.run() + 1;
+      if (position > kLastPosition) [[unlikely]] {
+        source = reader;
+        return false;
+      }
+      const int sign = static_cast<int>(sign_on_top >> (BitReader::kWordBits - 1));
+      store(position, (entry.level() ^ sign) - sign);
+      if (!entry.last()) continue;
+      source = reader;
+      return true;
+    }
     const RunLevel value = {code.read_ready(reader)};
     if (value.symbol >= 0) [[likely]] {
       const int sign = -static_cast<int>(reader.read_ready(1));

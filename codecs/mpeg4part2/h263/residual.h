@@ -17,15 +17,7 @@ enum class Escape : uint8_t {
 };
 
 // Reads what follows the escape code.
-VORLEX_INLINE Coefficient read_escape(BitReader& reader, Escape form) {
-  const int level_bits = form != Escape::kSorenson ? 8 : reader.read_flag() ? 11 : 7;
-  Coefficient coefficient = {reader.read_flag(), reader.read(6), reader.read_signed(level_bits)};
-  if (form == Escape::kExtended && coefficient.level == -128) {
-    const int low = reader.read(5);
-    coefficient.level = reader.read_signed(6) * 32 + low;
-  }
-  return coefficient;
-}
+Coefficient read_escape(BitReader& reader, Escape form);
 
 // The level of INTRADC, in which 255 stands for 128.
 VORLEX_INLINE int read_intra_dc(BitReader& reader) {

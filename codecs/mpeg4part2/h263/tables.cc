@@ -53,6 +53,6 @@ constexpr Code kAdvancedIntraCodes[] = {
 
 constexpr PrefixCode kMcbpc = make_prefix_code<kMcbpcCodes, 6>();
 constexpr PrefixCode kCbpy = make_prefix_code<kCbpyCodes, 6>();
-constexpr FlatRunLevelCode kAdvancedIntraTcoef = make_flat_code(kAdvancedIntraCodes);
+constexpr FlatRunLevelCode kAdvancedIntraTcoef = make_flat_code<FlatRunLevelCode::kBits>(kAdvancedIntraCodes);
 
 }  // namespace vorlex::h263

@@ -43,6 +43,10 @@ VORLEX_INLINE const Scan& scan_of(const MacroblockHeader& header, Source source)
   return !header.has_ac_prediction ? kZigzagScan : source.is_above ? kHorizontalScan : kVerticalScan;
 }
 
+VORLEX_INLINE const PlacedScan& placed_scan_of(const MacroblockHeader& header, Source source) {
+  return !header.has_ac_prediction ? kPlacedZigzagScan : source.is_above ? kPlacedHorizontalScan : kPlacedVerticalScan;
+}
+
 }  // namespace
 
 void list_levels(qmp4vtd_core& core, int index, const Block& block, const Scan& scan, std::optional<int> dc) {
@@ -128,7 +132,7 @@ VORLEX_INLINE Outcome MacroblockReader::vld_coef_mb(Macroblock& macroblock) {
       }
     }
     if ((header.pattern & pattern_bit(index)) != 0) {
-      const Scan& scan = scan_of(header, source);
+      const PlacedScan& scan = placed_scan_of(header, source);
       const bool sound = kPartitioned && layer_->has_reversible_codes
                              ? vld_coef_ac_rvlc<Quantiser>(reader_, first, {block, own, scan, quantiser})
                              : vld_coef_ac(reader_, first, block, own, scan, quantiser);

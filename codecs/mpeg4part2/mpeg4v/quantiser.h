@@ -19,10 +19,11 @@ using mpeg4part2::with_sign;
 // The second method, that of H.263. Its range is symmetric.
 class H263Quantiser {
  public:
-  H263Quantiser(int quant, const Block& /*matrix*/) : step_(mpeg4part2::QuantiserStep::of(quant)) {}
+  H263Quantiser(int quant, const Block& /*matrix*/)
+      : step_(mpeg4part2::QuantiserStep::of(quant)), scaled_(mpeg4part2::kScaledMagnitudes[quant]) {}
 
   VORLEX_INLINE int ordinary(int /*index*/, int magnitude, int sign) const {
-    return with_sign(step_.scale(magnitude), sign);
+    return with_sign(scaled_[magnitude], sign);
   }
 
   VORLEX_INLINE int any(int /*index*/, int level) const {
@@ -41,6 +42,7 @@ class H263Quantiser {
 
  private:
   mpeg4part2::QuantiserStep step_;
+  const mpeg4part2::ScaledMagnitudes& scaled_;
 };
 
 // The first method, with a weight for each coefficient.

@@ -25,23 +25,38 @@ VORLEX_INLINE bool vld_coef_dc(BitReader& reader, int block, int16_t& differenti
 Coefficient vld_coef_esc(BitReader& reader);
 Coefficient vld_coef_esc_rvlc(BitReader& reader);
 
+// By scan position, the index in a Block and, in the byte above, the place in a Predictor.
+using PlacedScan = std::array<uint16_t, Block::kSize>;
+
+constexpr PlacedScan with_places(const Scan& scan) {
+  PlacedScan placed = {};
+  for (int position = 0; position < Block::kSize; ++position) {
+    placed[position] = static_cast<uint16_t>(scan[position] | Predictor::kPlaces[scan[position]] << 8);
+  }
+  return placed;
+}
+
+inline constexpr PlacedScan kPlacedZigzagScan = with_places(mpeg4part2::kZigzagScan);
+inline constexpr PlacedScan kPlacedHorizontalScan = with_places(mpeg4part2::kHorizontalScan);
+inline constexpr PlacedScan kPlacedVerticalScan = with_places(mpeg4part2::kVerticalScan);
+
 // Puts coefficients into a block, and notes the levels that its neighbours will need.
 template <class Quantiser>
 struct BlockSink {
   Block& block;
   Predictor& predictor;
-  const Scan& scan;
+  const PlacedScan& scan;
   Quantiser quantiser;
 
   VORLEX_INLINE void put(int position, int magnitude, int sign) const {
-    const int index = scan[position];
-    predictor.values[Predictor::kPlaces[index]] = static_cast<int16_t>(mpeg4part2::with_sign(magnitude, sign));
+    const int index = scan[position] & 255;
+    predictor.values[scan[position] >> 8] = static_cast<int16_t>(mpeg4part2::with_sign(magnitude, sign));
     block[index] = static_cast<int16_t>(quantiser.ordinary(index, magnitude, sign));
   }
 
   VORLEX_INLINE void put_any(int position, int level) const {
-    const int index = scan[position];
-    predictor.values[Predictor::kPlaces[index]] = static_cast<int16_t>(level);
+    const int index = scan[position] & 255;
+    predictor.values[scan[position] >> 8] = static_cast<int16_t>(level);
     block[index] = static_cast<int16_t>(quantiser.any(index, level));
   }
 };
@@ -49,15 +64,8 @@ struct BlockSink {
 // These read from scan position `first` on. False for a bad code or position.
 template <class Quantiser>
 __attribute__((noinline)) bool vld_coef_ac(BitReader& reader, int first, Block& block, Predictor& predictor,
-                                           const Scan& scan, Quantiser quantiser) {
-  // Through a copy, so that the loop's reader never has its address taken.
-  const auto read_escape = [](BitReader& bits) {
-    BitReader copy = bits;
-    const Coefficient coefficient = vld_coef_esc(copy);
-    bits = copy;
-    return coefficient;
-  };
-  return mpeg4part2::read_coefficients(reader, kFlatMidRateIntra, first, read_escape,
+                                           const PlacedScan& scan, Quantiser quantiser) {
+  return mpeg4part2::read_coefficients(reader, kFlatMidRateIntra, first, vld_coef_esc,
                                        BlockSink<Quantiser>{block, predictor, scan, quantiser});
 }
 
