@@ -47,10 +47,18 @@ struct alignas(32) Levels {
   int16_t signs[16];  // 1 or -1; it may be anything where the magnitude is 0.
 };
 
+// Where the coefficients of a block may not be 0, so that the transform can take a shorter way.
+enum Shape : uint8_t {
+  kAnywhere,
+  kCorner,  // In the first group, the top left 2x2.
+  kDcAlone,
+};
+
 struct Macroblock {
   Levels levels[kBlocks];  // Only those in the pattern are meaningful.
   Levels luma_dc;          // With 16x16 prediction.
   ModeRow modes[4];        // A 16x16 prediction has its mode in every entry.
+  Shape shapes[kBlocks];   // Of the blocks in the pattern.
   uint32_t pattern;
   Neighbours neighbours;
   bool is_16x16;

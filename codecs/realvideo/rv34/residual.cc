@@ -18,6 +18,7 @@ struct alignas(16) Group {
   uint32_t escapes;    // For each, from the low end: its position (2 bits), the signs before it (2 bits), and a 1.
   uint8_t last_signs;  // How many follow the last escape.
   uint8_t sign_row;    // Where its rows of `signs` start.
+  bool is_dc;          // Whether only its first coefficient may not be 0.
 };
 
 struct GroupTables {
@@ -58,6 +59,7 @@ constexpr GroupTables kTables = [] {
       set |= 1 << i;
     }
     group.sign_row = sign_rows[set];
+    group.is_dc = set <= 1;
   }
   return tables;
 }();
@@ -98,23 +100,27 @@ VORLEX_INLINE void read_group(BitReader& reader, const qrvxxt_vlc_set& codes, un
   std::memcpy(levels.signs + at, &kTables.signs[group.sign_row + signs], sizeof(Quad));
 }
 
-VORLEX_INLINE void vld_mb_coef_blk4x4(BitReader& reader, const qrvxxt_vlc_set& codes,
-                                      const qrvxxt_vlc_set::FirstCode& first_code,
-                                      const qrvxxt_vlc_set::GroupCode (&further)[2], Levels& levels) {
+VORLEX_INLINE Shape vld_mb_coef_blk4x4(BitReader& reader, const qrvxxt_vlc_set& codes,
+                                       const qrvxxt_vlc_set::FirstCode& first_code,
+                                       const qrvxxt_vlc_set::GroupCode (&further)[2], Levels& levels) {
   std::memset(levels.magnitudes, 0, sizeof levels.magnitudes);
   const unsigned first = first_code.read(reader);
   read_group(reader, codes, first >> 3, levels, 0);
+  if ((first & 7) == 0) return kTables.groups[first >> 3].is_dc ? kDcAlone : kCorner;
   if ((first & 4) != 0) read_group(reader, codes, further[0].read(reader), levels, 2 * kGroupSize);
   if ((first & 2) != 0) read_group(reader, codes, further[0].read(reader), levels, kGroupSize);
   if ((first & 1) != 0) read_group(reader, codes, further[1].read(reader), levels, 3 * kGroupSize);
+  return kAnywhere;
 }
 
-void read_blocks(BitReader& source, const qrvxxt_vlc_set& codes, BlockClass kind, uint32_t pattern, Levels* blocks) {
+void read_blocks(BitReader& source, const qrvxxt_vlc_set& codes, BlockClass kind, uint32_t pattern, Levels* blocks,
+                 Shape* shapes) {
   BitReader reader = source;
   const qrvxxt_vlc_set::FirstCode& first = codes.first[kind];
   const auto& further = codes.further[kind == kChroma ? 1 : 0];
   for (; pattern != 0; pattern &= pattern - 1) {
-    vld_mb_coef_blk4x4(reader, codes, first, further, blocks[std::countr_zero(pattern)]);
+    const int block = std::countr_zero(pattern);
+    shapes[block] = vld_mb_coef_blk4x4(reader, codes, first, further, blocks[block]);
   }
   source = reader;
 }
@@ -166,10 +172,13 @@ uint32_t decode_cbp(BitReader& source, const qrvxxt_vlc_set::PatternCodes& codes
 }
 
 void vld_mb_coef_rv3040(BitReader& source, const qrvxxt_vlc_set& codes, Macroblock& macroblock) {
-  if (macroblock.is_16x16) read_blocks(source, codes, kLumaDc, 1, &macroblock.luma_dc);
+  if (macroblock.is_16x16) {
+    Shape shape;
+    read_blocks(source, codes, kLumaDc, 1, &macroblock.luma_dc, &shape);
+  }
   read_blocks(source, codes, macroblock.is_16x16 ? kLumaAc : kLuma4x4, macroblock.pattern & kLumaPattern,
-              macroblock.levels);
-  read_blocks(source, codes, kChroma, macroblock.pattern & ~kLumaPattern, macroblock.levels);
+              macroblock.levels, macroblock.shapes);
+  read_blocks(source, codes, kChroma, macroblock.pattern & ~kLumaPattern, macroblock.levels, macroblock.shapes);
 }
 
 }  // namespace vorlex::realvideo::rv34

@@ -32,23 +32,36 @@ constexpr uint8_t qrvxxt_tbl_luma_intra_quant_dc[kQps] = {
 // Two columns in each vector.
 using Columns = std::array<i16x8, 2>;
 
+VORLEX_INLINE i16x8 dequantise_half(const Levels& levels, const Scales& scales, int half) {
+  return scales.apply(load<i16x8>(levels.magnitudes + 8 * half) * load<i16x8>(levels.signs + 8 * half));
+}
+
 VORLEX_INLINE Columns dequantise(const Levels& levels, const BlockScales& scales) {
   constexpr u8x16 kToColumns[2] = {{0, 1, 4, 5, 8, 9, 10, 11, 2, 3, 6, 7, 12, 13, 14, 15},
                                    {0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15}};
   const auto half = [&](int i) {
-    const i16x8 values = scales[i].apply(load<i16x8>(levels.magnitudes + 8 * i) * load<i16x8>(levels.signs + 8 * i));
-    return as<int16_t>(lookup(as<uint8_t>(values), kToColumns[i]));
+    return as<int16_t>(lookup(as<uint8_t>(dequantise_half(levels, scales[i], i)), kToColumns[i]));
   };
   return {half(0), half(1)};
 }
 
+// The weights of the butterfly, as vectors: the compiler would rebuild those it takes as numbers in every block.
+struct Weights {
+  i16x8 w13 = splat<i16x8>(13);
+  i16x8 w7 = splat<i16x8>(7);
+  i16x8 w17 = splat<i16x8>(17);
+  i16x8 minus13 = splat<i16x8>(-13);
+  i16x8 minus17 = splat<i16x8>(-17);
+};
+
 // Both passes of the butterfly, which round nowhere. `bias` is added to every result; they come as four rows.
 VORLEX_INLINE std::array<i32x4, 4> butterflies(Columns block, int bias) {
   const auto [left, right] = block;
-  const i32x4 z0 = dot_low(left, 13, right, 13);
-  const i32x4 z1 = dot_low(left, 13, right, -13);
-  const i32x4 z2 = dot_high(left, 7, right, -17);
-  const i32x4 z3 = dot_high(left, 17, right, 7);
+  const Weights w;
+  const i32x4 z0 = dot_low(left, w.w13, right, w.w13);
+  const i32x4 z1 = dot_low(left, w.w13, right, w.minus13);
+  const i32x4 z2 = dot_high(left, w.w7, right, w.minus17);
+  const i32x4 z3 = dot_high(left, w.w17, right, w.w7);
   i32x4 a[4] = {z0 + z3, z1 + z2, z1 - z2, z0 - z3};
   transpose(a);
   const i32x4 y0 = (a[0] + a[2]) * 13 + bias;
@@ -64,18 +77,52 @@ VORLEX_INLINE void qrvxxt_it_4x4(Columns block, int16_t* to) {
   store(to + 8, narrow_wrap<10>(rows[2], rows[3]));
 }
 
-VORLEX_INLINE void fill(int16_t* block, int value) {
-  store(block, splat<i16x8>(static_cast<int16_t>(value)));
-  store(block + 8, splat<i16x8>(static_cast<int16_t>(value)));
+VORLEX_INLINE void fill(int16_t* block, i16x8 values) {
+  store(block, values);
+  store(block + 8, values);
 }
+
+VORLEX_INLINE void fill(int16_t* block, int value) { fill(block, splat<i16x8>(static_cast<int16_t>(value))); }
 
 // Every sample of a block that has only a DC.
 constexpr int qrvxxt_it_dc_only(int dc) { return (13 * 13 * dc + 512) >> 10; }
 
-void qrvxxt_it(const Levels* levels, uint32_t pattern, const BlockScales scales, Residual& residual) {
+template <int kLane>
+VORLEX_INLINE i16x8 spread(i16x8 v) {
+  return __builtin_shufflevector(v, v, kLane, kLane, kLane, kLane, kLane, kLane, kLane, kLane);
+}
+
+// The DC in the first lane.
+VORLEX_INLINE void transform_dc(i16x8 values, int16_t* to) {
+  const i32x4 sums = widen_low(spread<0>(values)) * (13 * 13) + 512;
+  fill(to, narrow_wrap<10>(sums, sums));
+}
+
+// The first four lanes hold the top left 2x2 in raster order, and nothing else is coded. Rows 2 and 3 and columns 2
+// and 3 of the input are 0, so each pass is one product and a sum.
+VORLEX_INLINE void transform_corner(i16x8 values, int16_t* to) {
+  const i16x8 across = {17, 7, -7, -17, 17, 7, -7, -17};
+  const i16x8 firsts = __builtin_shufflevector(values, values, 0, 0, 0, 0, 2, 2, 2, 2);
+  const i16x8 seconds = __builtin_shufflevector(values, values, 1, 1, 1, 1, 3, 3, 3, 3);
+  const i32x4 upper = dot_low(firsts, splat<i16x8>(13), seconds, across);  // The first row after the row pass.
+  const i32x4 lower = dot_high(firsts, splat<i16x8>(13), seconds, across);
+  const i32x4 shared = upper * 13 + 512;
+  const i32x4 large = lower * 17;
+  const i32x4 small = lower * 7;
+  store(to, narrow_wrap<10>(shared + large, shared + small));
+  store(to + 8, narrow_wrap<10>(shared - small, shared - large));
+}
+
+void qrvxxt_it(const Macroblock& macroblock, uint32_t pattern, const BlockScales& scales, Residual& residual) {
   for (; pattern != 0; pattern &= pattern - 1) {
     const int block = std::countr_zero(pattern);
-    qrvxxt_it_4x4(dequantise(levels[block], scales), residual.blocks[block]);
+    const Levels& levels = macroblock.levels[block];
+    int16_t* to = residual.blocks[block];
+    switch (macroblock.shapes[block]) {
+      case kAnywhere: qrvxxt_it_4x4(dequantise(levels, scales), to); break;
+      case kCorner: transform_corner(dequantise_half(levels, scales[0], 0), to); break;
+      case kDcAlone: transform_dc(dequantise_half(levels, scales[0], 0), to); break;
+    }
   }
 }
 
@@ -86,9 +133,19 @@ void transform_luma_16x16(const Macroblock& macroblock, const Quantiser& quantis
   for (int block = 0; block < kLumaBlocks; ++block) fill(residual.blocks[block], qrvxxt_it_dc_only(dcs[block]));
   for (uint32_t pattern = macroblock.pattern & kLumaPattern; pattern != 0; pattern &= pattern - 1) {
     const int block = std::countr_zero(pattern);
-    Columns columns = dequantise(macroblock.levels[block], quantiser.luma);
-    columns[0][0] = dcs[block];
-    qrvxxt_it_4x4(columns, residual.blocks[block]);
+    const Shape shape = macroblock.shapes[block];
+    // The DC block replaces the first coefficient, so a block with nothing else has been filled already.
+    if (shape == kDcAlone) continue;
+    const Levels& levels = macroblock.levels[block];
+    if (shape == kCorner) {
+      i16x8 values = dequantise_half(levels, quantiser.luma[0], 0);
+      values[0] = dcs[block];
+      transform_corner(values, residual.blocks[block]);
+    } else {
+      Columns columns = dequantise(levels, quantiser.luma);
+      columns[0][0] = dcs[block];
+      qrvxxt_it_4x4(columns, residual.blocks[block]);
+    }
   }
 }
 
@@ -131,10 +188,10 @@ void qrvxxtd_itdq(const Macroblock& macroblock, const Quantiser& quantiser, Resi
     transform_luma_16x16(macroblock, quantiser, residual);
   } else {
     clear<kLumaBlocks>(residual, 0);
-    qrvxxt_it(macroblock.levels, macroblock.pattern & kLumaPattern, quantiser.luma, residual);
+    qrvxxt_it(macroblock, macroblock.pattern & kLumaPattern, quantiser.luma, residual);
   }
   clear<2 * kChromaBlocks>(residual, kLumaBlocks);
-  qrvxxt_it(macroblock.levels, macroblock.pattern & ~kLumaPattern, quantiser.chroma, residual);
+  qrvxxt_it(macroblock, macroblock.pattern & ~kLumaPattern, quantiser.chroma, residual);
 }
 
 }  // namespace vorlex::realvideo::rv34
