@@ -57,8 +57,8 @@ VORLEX_INLINE int position_of(const uint8_t* probs) {
 
 // The row of `context` at the position after that of `probs`.
 VORLEX_INLINE const uint8_t* next_position(const uint8_t* probs, int context) {
-  const uintptr_t start = reinterpret_cast<uintptr_t>(probs) & ~uintptr_t{sizeof(Position) - 1};
-  return reinterpret_cast<const uint8_t*>(start + sizeof(Position)) + 16 * context;
+  const uintptr_t rest = sizeof(Position) - reinterpret_cast<uintptr_t>(probs) % sizeof(Position);
+  return probs + rest + 16 * context;
 }
 
 // Reads a block that is known not to be empty, from node 1 of `probs`, and gives the position where it ended.
