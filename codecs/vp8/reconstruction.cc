@@ -32,17 +32,18 @@ VORLEX_INLINE void add_rows(Plane at, const PairRows& rows) {
 
 // Adds the residuals of `blocks` to their prediction. `place` tells where the pair that starts at a block lies.
 template <class PlaceOfPair>
-VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, uint32_t blocks, PlaceOfPair place) {
+VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, const Dequantiser& factors, uint32_t blocks,
+                               PlaceOfPair place) {
   const uint32_t with_ac = pairs_of(blocks & coefficients.has_ac);
   for (uint32_t todo = pairs_of(blocks) & ~with_ac; todo != 0; todo &= todo - 1) {
     const int block = std::countr_zero(todo);
-    const i16x8 row = transform_dc_only(coefficients.pairs[block >> 1]);
+    const i16x8 row = transform_dc_only(coefficients.pairs[block >> 1], factors);
     add_rows(place(block), {row, row, row, row});
   }
   for (uint32_t todo = with_ac; todo != 0; todo &= todo - 1) {
     const int block = std::countr_zero(todo);
     PairRows rows;
-    qvp8t_itdq_4x4(coefficients.pairs[block >> 1], rows);
+    qvp8t_itdq_4x4(coefficients.pairs[block >> 1], factors, rows);
     zip_halves(rows);
     add_rows(place(block), rows);
   }
@@ -51,7 +52,7 @@ VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, uint32_t blocks, Plac
 // Four sub-blocks side by side, which stay in registers until all are done. `above` is the line above them, and the
 // result is their own last line.
 VORLEX_INLINE u8x16 reconstruct_subblock_row(Plane at, u8x16 above, u8x16 above_right, const SubblockMode* modes,
-                                             BlockPair* pairs, uint32_t coded) {
+                                             BlockPair* pairs, const Dequantiser& factors, uint32_t coded) {
   // A sub-block's edge is the top lanes of `left` and then `upper`, which starts at the corner and goes on in `beyond`.
   constexpr u8x16 kLastColumnUpwards = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15, 11, 7, 3};
   u8x16 left = as<uint8_t>(splat<u32x4>(intra::load_column_upwards(at.at(-1, 0))));
@@ -63,7 +64,7 @@ VORLEX_INLINE u8x16 reconstruct_subblock_row(Plane at, u8x16 above, u8x16 above_
 #pragma GCC unroll 4
   for (int x = 0; x < 4; ++x) {
     const bool has_residual = (coded >> (x & 2) & 3) != 0;
-    if (x % 2 == 0 && has_residual) qvp8t_itdq_4x4(pairs[x / 2], residual);
+    if (x % 2 == 0 && has_residual) qvp8t_itdq_4x4(pairs[x / 2], factors, residual);
     u8x16 block = qvp8t_ipred_4x4_l(slide<16 - intra::kCornerLane>(left, upper), modes[x]);
     if (has_residual) block = add_residual(block, residual[x % 2 * 2], residual[x % 2 * 2 + 1]);
     blocks[x] = as<uint32_t>(block);
@@ -83,7 +84,7 @@ void reconstruct_subblocks(Plane luma, const Macroblock& mb, Coefficients& coeff
   auto above = load<u8x16>(luma.row(-1));
   for (int y = 0; y < 16; y += 4) {
     above = reconstruct_subblock_row(luma.at(0, y), above, above_right, &mb.subblock_modes[y],
-                                     &coefficients.pairs[y / 2], coefficients.coded >> y);
+                                     &coefficients.pairs[y / 2], coefficients.factors->y1, coefficients.coded >> y);
   }
 }
 
@@ -95,12 +96,13 @@ void reconstruct_whole_luma(const Place& at, Mode mode, Coefficients& coefficien
     qvp8t_itdq_inv_walsh4x4(coefficients);
     blocks = kLumaBlocks;
   }
-  qvp8t_recon(coefficients, blocks, [luma](int block) { return luma.at(block % 4 * 4, block / 4 * 4); });
+  qvp8t_recon(coefficients, coefficients.factors->y1_after_y2, blocks,
+              [luma](int block) { return luma.at(block % 4 * 4, block / 4 * 4); });
 }
 
 void reconstruct_chroma(const Place& at, Mode mode, Coefficients& coefficients) {
   predict_blocks<8>(mode, at.has_above, at.has_left, at.planes[1], at.planes[2]);
-  qvp8t_recon(coefficients, coefficients.coded & kChromaBlocks,
+  qvp8t_recon(coefficients, coefficients.factors->chroma, coefficients.coded & kChromaBlocks,
               [&at](int block) { return at.planes[1 + (block - kFirstChromaBlock) / 4].at(0, block % 4 * 2); });
 }
 

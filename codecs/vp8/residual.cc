@@ -12,16 +12,23 @@ using Position = TokenReader::Position;
 constexpr int kCategory1 = 5;
 constexpr int kCategory3 = 7;
 
-TokenReader::Factors init_dq(const FrameHeader& header, int segment) {
+Dequantiser dequantiser(int dc, int ac) {
+  const auto d = static_cast<int16_t>(dc);
+  const auto a = static_cast<int16_t>(ac);
+  return {{d, a, a, a, d, a, a, a}, a};
+}
+
+Dequantisers init_dq(const FrameHeader& header, int segment) {
   const QuantiserHeader& q = header.quantiser;
   const Segmentation& segmentation = header.segmentation;
   const int index =
       std::clamp((segmentation.absolute ? 0 : q.base) + segmentation.quantiser[segment], 0, kMaxQuantiser);
   const auto dc = [index](int delta) { return qvp8t_dc_qlookup[std::clamp(index + delta, 0, kMaxQuantiser)]; };
   const auto ac = [index](int delta) { return qvp8t_ac_qlookup[std::clamp(index + delta, 0, kMaxQuantiser)]; };
-  return {.y1 = {dc(q.y1_dc_delta), ac(0)},
-          .y2 = {static_cast<int16_t>(2 * dc(q.y2_dc_delta)), std::max<int16_t>(ac(q.y2_ac_delta) * 155 / 100, 8)},
-          .chroma = {std::min<int16_t>(dc(q.chroma_dc_delta), 132), ac(q.chroma_ac_delta)}};
+  return {.y1 = dequantiser(dc(q.y1_dc_delta), ac(0)),
+          .y1_after_y2 = dequantiser(1, ac(0)),
+          .y2 = dequantiser(2 * dc(q.y2_dc_delta), std::max(ac(q.y2_ac_delta) * 155 / 100, 8)),
+          .chroma = dequantiser(std::min<int>(dc(q.chroma_dc_delta), 132), ac(q.chroma_ac_delta))};
 }
 
 // The token tree from node 3 on: a magnitude of 2 or more.
@@ -40,42 +47,62 @@ VORLEX_INLINE int read_large_magnitude(qvp8td_bool_dec& bits, const uint8_t* pro
   return extra.base + offset;
 }
 
-// Reads a block that is known not to be empty, from node 1 of `probs` at position `at`. Returns whether it reached an
-// AC position. Products wrap at 16 bits.
-VORLEX_INLINE bool read_tokens(qvp8td_bool_dec& bits, const Position* at, const uint8_t* probs, const int16_t* factors,
-                               int16_t* block) {
-  for (;; ++at) {
+using Positions = TokenReader::Positions;
+
+constexpr int kLastPosition = 15;
+
+VORLEX_INLINE int position_of(const uint8_t* probs) {
+  return static_cast<int>(reinterpret_cast<uintptr_t>(probs) / sizeof(Position) % 16);
+}
+
+// The row of `context` at the position after that of `probs`.
+VORLEX_INLINE const uint8_t* next_position(const uint8_t* probs, int context) {
+  const uintptr_t rest = sizeof(Position) - reinterpret_cast<uintptr_t>(probs) % sizeof(Position);
+  return probs + rest + 16 * context;
+}
+
+// Reads a block that is known not to be empty, from node 1 of `probs`, and gives the position where it ended.
+VORLEX_INLINE int read_tokens(qvp8td_bool_dec& bits, const uint8_t* probs, int16_t* block) {
+  for (;;) {
     while (!bits.read(probs[1])) {
-      if (at->is_last) return true;
-      probs = (++at)->probs[0];
+      if (position_of(probs) == kLastPosition) return kLastPosition;
+      probs = next_position(probs, 0);
     }
     int magnitude = 1;
+    int context = 1;
     if (bits.read(probs[2])) {
       magnitude = read_large_magnitude(bits, probs);
-      probs = at[1].probs[2];
-    } else {
-      probs = at[1].probs[1];
+      context = 2;
     }
-    block[at->offset] = static_cast<int16_t>(bits.apply_sign(magnitude * factors[at->is_ac]));
-    if (at->is_last || !bits.read(probs[0])) return at->is_ac;
+    block[probs[TokenReader::kPlace]] = static_cast<int16_t>(bits.apply_sign(magnitude));
+    if (position_of(probs) == kLastPosition) return kLastPosition;
+    probs = next_position(probs, context);
+    if (!bits.read(probs[0])) return position_of(probs);
   }
 }
 
-// Reads the square of kSide by kSide blocks that starts at block `index`.
+// The bits of the blocks that have tokens, and of those that have some past the first position.
+struct Coded {
+  uint32_t any = 0;
+  uint32_t ac = 0;
+};
+
+// Reads the square of kSide by kSide blocks that starts at block `index`. All start at position `first`.
 template <int kSide>
-VORLEX_INLINE void read_blocks(qvp8td_bool_dec& bits, const Position* first, const int16_t* factors, uint8_t* above,
-                               uint8_t* left, int index, Coefficients& out) {
+VORLEX_INLINE void read_blocks(qvp8td_bool_dec& bits, const Positions& positions, int first, uint8_t* above,
+                               uint8_t* left, int index, Coefficients& out, Coded& coded) {
   for (int y = 0; y < kSide; ++y) {
-    uint32_t coded = left[y];
+    uint32_t has_tokens = left[y];
     for (int x = 0; x < kSide; ++x) {
-      const uint8_t* probs = first->probs[above[x] + coded];
-      above[x] = coded = bits.read(probs[0]);
-      if (coded == 0) continue;
+      const uint8_t* probs = positions.at[first][above[x] + has_tokens];
+      above[x] = static_cast<uint8_t>(has_tokens = bits.read(probs[0]));
+      if (has_tokens == 0) continue;
       const int block = index + y * kSide + x;
-      out.coded |= 1U << block;
-      out.has_ac |= uint32_t{read_tokens(bits, first, probs, factors, out.block(block))} << block;
+      const int end = read_tokens(bits, probs, out.block(block));
+      coded.any |= 1U << block;
+      coded.ac |= uint32_t{end > 1} << block;
     }
-    left[y] = coded;
+    left[y] = static_cast<uint8_t>(has_tokens);
   }
 }
 
@@ -84,13 +111,11 @@ VORLEX_INLINE void read_blocks(qvp8td_bool_dec& bits, const Position* first, con
 TokenReader::TokenReader(const FrameHeader& header) {
   for (int type = 0; type < kBlockTypes; ++type) {
     for (int i = 0; i < 16; ++i) {
-      Position& position = positions_[type][i];
+      Position& position = positions_[type].at[i];
       for (int context = 0; context < kTokenContexts; ++context) {
-        std::memcpy(position.probs[context], header.coef_probs[type][kBands[i]][context], kTokenNodes);
+        std::memcpy(position[context], header.coef_probs[type][kBands[i]][context], kTokenNodes);
+        position[context][kPlace] = qvp8td_default_zig_zag1d[i] / 4 * 8 + qvp8td_default_zig_zag1d[i] % 4;
       }
-      position.offset = qvp8td_default_zig_zag1d[i] / 4 * 8 + qvp8td_default_zig_zag1d[i] % 4;
-      position.is_ac = i > 0;
-      position.is_last = i == 15;
     }
   }
   for (int segment = 0; segment < kSegments; ++segment) factors_[segment] = init_dq(header, segment);
@@ -100,6 +125,7 @@ void TokenReader::qvp8td_dec_coeff(qvp8td_bool_dec& partition, const Macroblock&
                                    TokenContext& left, Coefficients& coefficients) const {
   const bool has_y2 = mb.luma_mode != kBPred;
   coefficients.coded = coefficients.has_ac = 0;
+  coefficients.factors = &factors_[mb.segment];
   if (mb.skip_coeff) {
     above = {{}, {}, has_y2 ? uint8_t{0} : above.y2};
     left = {{}, {}, has_y2 ? uint8_t{0} : left.y2};
@@ -107,14 +133,16 @@ void TokenReader::qvp8td_dec_coeff(qvp8td_bool_dec& partition, const Macroblock&
   }
 
   qvp8td_bool_dec bits = partition;
-  const Factors& factors = factors_[mb.segment];
-  if (has_y2) read_blocks<1>(bits, positions_[kY2], factors.y2, &above.y2, &left.y2, kY2Block, coefficients);
-  const Position* luma = has_y2 ? &positions_[kLumaAfterY2][1] : positions_[kLumaWithDc];
-  read_blocks<4>(bits, luma, factors.y1, above.luma, left.luma, 0, coefficients);
+  Coded coded;
+  if (has_y2) read_blocks<1>(bits, positions_[kY2], 0, &above.y2, &left.y2, kY2Block, coefficients, coded);
+  read_blocks<4>(bits, has_y2 ? positions_[kLumaAfterY2] : positions_[kLumaWithDc], has_y2 ? 1 : 0, above.luma,
+                 left.luma, 0, coefficients, coded);
   for (int plane = 0; plane < 2; ++plane) {
-    read_blocks<2>(bits, positions_[kChroma], factors.chroma, above.chroma[plane], left.chroma[plane],
-                   kFirstChromaBlock + 4 * plane, coefficients);
+    read_blocks<2>(bits, positions_[kChroma], 0, above.chroma[plane], left.chroma[plane], kFirstChromaBlock + 4 * plane,
+                   coefficients, coded);
   }
+  coefficients.coded = coded.any;
+  coefficients.has_ac = coded.ac;
   partition = bits;
 }
 

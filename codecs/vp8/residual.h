@@ -28,23 +28,20 @@ class TokenReader {
   void qvp8td_dec_coeff(qvp8td_bool_dec& partition, const Macroblock& mb, TokenContext& above, TokenContext& left,
                         Coefficients& coefficients) const;
 
-  // All that reading a token at one position of a block needs, behind one pointer.
-  struct Position {
-    uint8_t probs[kTokenContexts][16];  // Padded, to be indexed by a shift.
-    uint8_t offset;                     // In a BlockPair.
-    bool is_ac;
-    bool is_last;
-  };
+  // The probabilities of a token at one position of a block, by context. The rows are padded, to be indexed by a
+  // shift, and the last byte of each holds the position's place in a BlockPair.
+  using Position = uint8_t[4][16];
+  static constexpr int kPlace = 15;
 
-  struct Factors {
-    int16_t y1[2];  // DC, AC.
-    int16_t y2[2];
-    int16_t chroma[2];
+  // The positions of a block type, aligned to their size, so that the address of a row tells its position: the token
+  // loop then needs neither a count nor the start of the table.
+  struct alignas(16 * sizeof(Position)) Positions {
+    Position at[16];
   };
 
  private:
-  Position positions_[kBlockTypes][17];  // The 17th is pointed at but never read.
-  Factors factors_[kSegments];
+  Positions positions_[kBlockTypes];
+  Dequantisers factors_[kSegments];
 };
 
 }  // namespace VORLEX_SIMD_WIDTH

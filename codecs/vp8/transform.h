@@ -12,10 +12,12 @@ using simd::i16x8;
 // Four rows of two blocks side by side.
 using PairRows = i16x8[4];
 
-VORLEX_INLINE void take_rows(BlockPair& pair, PairRows& rows) {
+// Dequantises the pair's rows, and clears them. Products wrap at 16 bits.
+VORLEX_INLINE void take_rows(BlockPair& pair, const Dequantiser& factors, PairRows& rows) {
+  const auto ac = simd::splat<i16x8>(factors.ac);
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
-    rows[i] = simd::load<i16x8>(pair[i]);
+    rows[i] = simd::load<i16x8>(pair[i]) * (i == 0 ? simd::load<i16x8>(factors.first_row) : ac);
     simd::store(pair[i], i16x8{});
   }
 }
@@ -40,8 +42,8 @@ VORLEX_INLINE void dct_pass(PairRows& v) {
 }
 
 // Clears the coefficients and gives the residuals of the two blocks, parted.
-VORLEX_INLINE void qvp8t_itdq_4x4(BlockPair& pair, PairRows& v) {
-  take_rows(pair, v);
+VORLEX_INLINE void qvp8t_itdq_4x4(BlockPair& pair, const Dequantiser& factors, PairRows& v) {
+  take_rows(pair, factors, v);
   dct_pass(v);
   transpose_apart(v);
   zip_halves(v);
@@ -52,9 +54,10 @@ VORLEX_INLINE void qvp8t_itdq_4x4(BlockPair& pair, PairRows& v) {
 }
 
 // For blocks without AC coefficients: clears them and gives the residual that all their rows have.
-VORLEX_INLINE i16x8 transform_dc_only(BlockPair& pair) {
+VORLEX_INLINE i16x8 transform_dc_only(BlockPair& pair, const Dequantiser& factors) {
   constexpr simd::u8x16 kSpread = {0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9};
-  const auto dc = simd::as<int16_t>(simd::lookup(simd::load<simd::u8x16>(pair[0]), kSpread));
+  const i16x8 first_row = simd::load<i16x8>(pair[0]) * simd::load<i16x8>(factors.first_row);
+  const auto dc = simd::as<int16_t>(simd::lookup(simd::as<uint8_t>(first_row), kSpread));
   simd::store(pair[0], i16x8{});
   return simd::shift_right_round<3>(dc);
 }
@@ -74,7 +77,7 @@ VORLEX_INLINE void walsh_pass(PairRows& v) {
 // that of the format's short form.
 VORLEX_INLINE void qvp8t_itdq_inv_walsh4x4(Coefficients& coefficients) {
   PairRows v;
-  take_rows(coefficients.pairs[kY2Block / 2], v);
+  take_rows(coefficients.pairs[kY2Block / 2], coefficients.factors->y2, v);
   walsh_pass(v);
   transpose_apart(v);
   zip_halves(v);
