@@ -1,4 +1,9 @@
 // A 128-bit vector holds a row or a column of one block. A 256-bit vector holds those of two blocks side by side.
+//
+// In intra pictures most blocks hold a few coefficients in their first row, or in the 2x2 or 4x4 corner at the top
+// left. The transform learns which from the coefficients and leaves out the products of zeros in both passes: the first
+// needs only the columns that hold coefficients and, with four rows or fewer, half the lanes; the second needs as many
+// inputs as there are rows, and a single row needs no second pass at all.
 #include "codecs/mpeg4part2/transform.h"
 
 #include "platform/simd/simd.h"
@@ -29,33 +34,42 @@ struct ColumnPass {
 
 enum class Lanes : uint8_t { kLow, kHigh };
 
-// The one-dimensional transform of half the lanes, up to its last shift.
-template <class Pass, Lanes kHalf, class V>
+// The one-dimensional transform of half the lanes, up to its last shift. The inputs from kInputs on are zero.
+template <class Pass, Lanes kHalf, int kInputs, class V>
 VORLEX_INLINE void butterfly(const V (&c)[8], Like<int32_t, V> (&out)[8]) {
-  const auto dot = [](V a, int16_t j, V b, int16_t k) __attribute__((always_inline)) {
-    return kHalf == Lanes::kLow ? dot_low(a, j, b, k) : dot_high(a, j, b, k);
+  using Wide = Like<int32_t, V>;
+  // c[i] * j + c[k] * m, where k is the input that may be zero.
+  const auto dot = [&c](int i, int16_t j, int k, int16_t m) __attribute__((always_inline)) {
+    if (k >= kInputs) return kHalf == Lanes::kLow ? product_low(c[i], j) : product_high(c[i], j);
+    return kHalf == Lanes::kLow ? dot_low(c[i], j, c[k], m) : dot_high(c[i], j, c[k], m);
   };
-  const auto rotate = [dot](V a, int16_t j, V b, int16_t k) __attribute__((always_inline)) {
+  const auto rotate = [dot](int i, int16_t j, int k, int16_t m) __attribute__((always_inline)) {
     if constexpr (Pass::kProductShift == 0) {
-      return dot(a, j, b, k);
+      return dot(i, j, k, m);
     } else {
-      return shift_right_round<Pass::kProductShift>(dot(a, j, b, k));
+      return shift_right_round<Pass::kProductShift>(dot(i, j, k, m));
     }
   };
-  const auto a = rotate(c[1], kW1, c[7], kW7);
-  const auto b = rotate(c[1], kW7, c[7], -kW1);
-  const auto d = rotate(c[5], kW5, c[3], kW3);
-  const auto e = rotate(c[5], kW3, c[3], -kW5);
-  const Like<int32_t, V> odd[4] = {a + d, shift_right_round<8>(((a - d) + (b - e)) * kHalfRoot2),
-                                   shift_right_round<8>(((a - d) - (b - e)) * kHalfRoot2), b + e};
+  const Wide a = rotate(1, kW1, 7, kW7);
+  const Wide b = rotate(1, kW7, 7, -kW1);
+  Wide d = {};
+  Wide e = {};
+  Wide outer = {};
+  Wide inner = {};
+  if constexpr (kInputs > 2) {
+    d = rotate(3, kW3, 5, kW5);
+    e = rotate(3, -kW5, 5, kW3);
+    outer = rotate(2, kW2, 6, kW6);
+    inner = rotate(2, kW6, 6, -kW2);
+  }
+  const Wide odd[4] = {a + d, shift_right_round<8>(((a - d) + (b - e)) * kHalfRoot2),
+                       shift_right_round<8>(((a - d) - (b - e)) * kHalfRoot2), b + e};
 
   constexpr int16_t kUnit = 2048 >> Pass::kProductShift;
   constexpr int kRounding = 1 << (Pass::kShift - 1);
-  const auto sum = dot(c[0], kUnit, c[4], kUnit) + kRounding;
-  const auto difference = dot(c[0], kUnit, c[4], -kUnit) + kRounding;
-  const auto outer = rotate(c[2], kW2, c[6], kW6);
-  const auto inner = rotate(c[2], kW6, c[6], -kW2);
-  const Like<int32_t, V> even[4] = {sum + outer, difference + inner, difference - inner, sum - outer};
+  const Wide sum = dot(0, kUnit, 4, kUnit) + kRounding;
+  const Wide difference = kInputs > 4 ? dot(0, kUnit, 4, -kUnit) + kRounding : sum;
+  const Wide even[4] = {sum + outer, difference + inner, difference - inner, sum - outer};
 
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
@@ -64,35 +78,103 @@ VORLEX_INLINE void butterfly(const V (&c)[8], Like<int32_t, V> (&out)[8]) {
   }
 }
 
+// The coefficients of a block lie in its first kColumns columns and kRows rows.
+template <int kColumnCount, int kRowCount>
+struct Extent {
+  static constexpr int kColumns = kColumnCount;
+  static constexpr int kRows = kRowCount;
+};
+
 // From the columns of coefficients to the rows of samples.
-template <class V>
+template <class Extent, class V>
 VORLEX_INLINE void idct(V (&v)[8]) {
   Like<int32_t, V> low[8];
-  Like<int32_t, V> high[8] = {};
-  butterfly<RowPass, Lanes::kLow>(v, low);
-  // Coarse quantisers often leave the lower four rows of a block empty; for two blocks the test does not pay.
-  const auto all = as<uint64_t>(v[0] | v[1] | v[2] | v[3] | v[4] | v[5] | v[6] | v[7]);
-  if (kLanes<V> != Block::kSide || any(zip_high(all, all))) butterfly<RowPass, Lanes::kHigh>(v, high);
+  Like<int32_t, V> high[8];
+  butterfly<RowPass, Lanes::kLow, Extent::kColumns>(v, low);
+  if constexpr (Extent::kRows > 4) {
+    butterfly<RowPass, Lanes::kHigh, Extent::kColumns>(v, high);
 #pragma GCC unroll 8
-  for (int i = 0; i < 8; ++i) v[i] = narrow_wrap<RowPass::kShift>(low[i], high[i]);
-  transpose(v);
-  butterfly<ColumnPass, Lanes::kLow>(v, low);
-  butterfly<ColumnPass, Lanes::kHigh>(v, high);
+    for (int i = 0; i < 8; ++i) v[i] = narrow_wrap<RowPass::kShift>(low[i], high[i]);
+    transpose(v);
+  } else {
+    // The low lanes of two columns share a vector, and four vectors hold the rows that the second pass reads.
+    V pairs[4];
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) pairs[i] = narrow_wrap<RowPass::kShift>(low[2 * i], low[2 * i + 1]);
+    transpose<8>(pairs);
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) v[i] = pairs[i];
+  }
+  if constexpr (Extent::kRows == 1) {
+    // The second pass of a lone row: (256 * c + 8192) >> 14 in every row.
 #pragma GCC unroll 8
-  for (int i = 0; i < 8; ++i) v[i] = narrow_sat<int16_t, ColumnPass::kShift>(low[i], high[i]);
+    for (int i = 7; i >= 0; --i) v[i] = shift_right_round<6>(v[0]);
+  } else {
+    butterfly<ColumnPass, Lanes::kLow, Extent::kRows>(v, low);
+    butterfly<ColumnPass, Lanes::kHigh, Extent::kRows>(v, high);
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) v[i] = narrow_sat<int16_t, ColumnPass::kShift>(low[i], high[i]);
+  }
 }
 
-VORLEX_INLINE i16x8 take_column(Block& block, int column) {
-  int16_t* from = &block[Block::index(0, column)];
-  const auto coefficients = load<i16x8>(from);
-  store(from, i16x8{});
-  return coefficients;
+// Where the coefficients of a block lie, in what extent_of() returns: the low 32 bits stand for the rows, with any
+// of them from 1 on, those from 2 on at kRowsFrom2 or above, and from 4 on at kRowsFrom4 or above; the high 32 bits
+// do the same for the columns from 2 and from 4 on.
+constexpr uint32_t kRowsFrom2 = 0x100;
+constexpr uint32_t kRowsFrom4 = 0x1'0000;
+constexpr uint32_t kColumnsFrom4 = 0x1'0000;
+
+// Each saturating narrowing keeps a lane nonzero, and the second merges neighbours: the low 32 bits are a byte each
+// for row 1 and rows 2-3, 4-5 and 6-7, the others two bytes each for the columns from 2 and from 4 on. The processor
+// moves it out of the vector unit once for the whole block.
+VORLEX_INLINE uint64_t extent_of(const i16x8 (&columns)[8]) {
+  const i16x8 from4 = (columns[4] | columns[5]) | (columns[6] | columns[7]);
+  const i16x8 from2 = (columns[2] | columns[3]) | from4;
+  const i16x8 rows = (columns[0] | columns[1] | from2) & i16x8{0, -1, -1, -1, -1, -1, -1, -1};
+  const u64x2 folded =
+      zip_low(as<uint64_t>(from2), as<uint64_t>(from4)) | zip_high(as<uint64_t>(from2), as<uint64_t>(from4));
+  const i8x16 lanes = narrow_sat<int8_t>(rows, as<int16_t>(folded));
+  return as<uint64_t>(narrow_sat<int8_t>(as<int16_t>(lanes), as<int16_t>(lanes)))[0];
 }
 
-VORLEX_INLINE void transform_block(Block& block, i16x8 (&rows)[8]) {
+// Calls `job` with the smallest of a few extents that holds the coefficients.
+template <class Job>
+VORLEX_INLINE void by_extent(uint64_t extent, Job job) {
+  const auto rows = static_cast<uint32_t>(extent);
+  const auto columns = static_cast<uint32_t>(extent >> 32);
+  if (rows == 0) {
+    if (columns == 0) return job(Extent<2, 1>{});
+    if (columns < kColumnsFrom4) return job(Extent<4, 1>{});
+    return job(Extent<8, 1>{});
+  }
+  if (rows < kRowsFrom2 && columns == 0) return job(Extent<2, 2>{});
+  if (rows < kRowsFrom4) return columns < kColumnsFrom4 ? job(Extent<4, 4>{}) : job(Extent<8, 4>{});
+  job(Extent<8, 8>{});
+}
+
+// The columns that may hold coefficients are cleared; the others are zero already.
+template <class Extent>
+VORLEX_INLINE void clear(Block& block) {
 #pragma GCC unroll 8
-  for (int i = 0; i < 8; ++i) rows[i] = take_column(block, i);
-  idct(rows);
+  for (int i = 0; i < Extent::kColumns; ++i) store(&block[Block::index(0, i)], i16x8{});
+}
+
+VORLEX_INLINE void load_columns(const Block& block, i16x8 (&columns)[8]) {
+#pragma GCC unroll 8
+  for (int i = 0; i < 8; ++i) columns[i] = load<i16x8>(&block.coefficients[Block::index(0, i)]);
+}
+
+// Transforms a block into rows of samples for `finish`, and clears it.
+template <class Finish>
+VORLEX_INLINE void transform_block(Block& block, Finish finish) {
+  i16x8 rows[8];
+  load_columns(block, rows);
+  by_extent(
+      extent_of(rows), [&](auto extent) __attribute__((always_inline)) {
+        clear<decltype(extent)>(block);
+        idct<decltype(extent)>(rows);
+        finish(rows);
+      });
 }
 
 VORLEX_INLINE void put_rows(const i16x8 (&rows)[8], Plane to) {
@@ -101,9 +183,8 @@ VORLEX_INLINE void put_rows(const i16x8 (&rows)[8], Plane to) {
 }
 
 void put_block(Block& block, Plane to) {
-  i16x8 rows[8];
-  transform_block(block, rows);
-  put_rows(rows, to);
+  transform_block(
+      block, [to](const i16x8(&rows)[8]) __attribute__((always_inline)) { put_rows(rows, to); });
 }
 
 VORLEX_INLINE void put_dc(Block& block, Plane to) {
@@ -114,22 +195,33 @@ VORLEX_INLINE void put_dc(Block& block, Plane to) {
   for (int y = 0; y < 8; ++y) store_half(to.row(y), samples);
 }
 
-// Two blocks in one pass, where the vectors are wide enough.
+// Two blocks in one pass, where the vectors are wide enough. The extent is that of both.
 template <class V>
 void put_side_by_side(Block* blocks, Plane first, Plane second) {
-  V v[8];
+  i16x8 columns[2][8];
+  load_columns(blocks[0], columns[0]);
+  load_columns(blocks[1], columns[1]);
+  i16x8 both[8];
 #pragma GCC unroll 8
-  for (int i = 0; i < 8; ++i) {
-    v[i] = __builtin_shufflevector(take_column(blocks[0], i), take_column(blocks[1], i), 0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
-                                   10, 11, 12, 13, 14, 15);
-  }
-  idct(v);
+  for (int i = 0; i < 8; ++i) both[i] = columns[0][i] | columns[1][i];
+  by_extent(
+      extent_of(both), [&](auto extent) __attribute__((always_inline)) {
+        clear<decltype(extent)>(blocks[0]);
+        clear<decltype(extent)>(blocks[1]);
+        V v[8];
+#pragma GCC unroll 8
+        for (int i = 0; i < 8; ++i) {
+          v[i] = __builtin_shufflevector(columns[0][i], columns[1][i], 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+                                         15);
+        }
+        idct<decltype(extent)>(v);
 #pragma GCC unroll 4
-  for (int y = 0; y < 8; y += 2) {
-    const auto rows = as<uint64_t>(narrow_sat<uint8_t>(v[y], v[y + 1]));
-    store_halves(first.row(y), first.row(y + 1), __builtin_shufflevector(rows, rows, 0, 1));
-    store_halves(second.row(y), second.row(y + 1), __builtin_shufflevector(rows, rows, 2, 3));
-  }
+        for (int y = 0; y < 8; y += 2) {
+          const auto rows = as<uint64_t>(narrow_sat<uint8_t>(v[y], v[y + 1]));
+          store_halves(first.row(y), first.row(y + 1), __builtin_shufflevector(rows, rows, 0, 1));
+          store_halves(second.row(y), second.row(y + 1), __builtin_shufflevector(rows, rows, 2, 3));
+        }
+      });
 }
 
 // Bits 1 and 0 of the pattern stand for the two blocks.
@@ -161,16 +253,19 @@ VORLEX_ANY_WIDTH(idct_put_macroblock,
 void idct_put(Block& block, Plane to) { put_block(block, to); }
 
 void idct_add(Block& block, Plane to) {
-  i16x8 rows[8];
-  transform_block(block, rows);
+  transform_block(
+      block, [to](i16x8(&rows)[8]) __attribute__((always_inline)) {
 #pragma GCC unroll 8
-  for (int y = 0; y < 8; ++y) rows[y] = add_sat(rows[y], load_widen(to.row(y)));
-  put_rows(rows, to);
+        for (int y = 0; y < 8; ++y) rows[y] = add_sat(rows[y], load_widen(to.row(y)));
+        put_rows(rows, to);
+      });
 }
 
 void idct_store(Block& block, int16_t* to, int stride) {
   i16x8 rows[8];
-  transform_block(block, rows);
+  load_columns(block, rows);
+  clear<Extent<8, 8>>(block);
+  idct<Extent<8, 8>>(rows);
   for (int y = 0; y < 8; ++y) store(to + y * stride, rows[y]);
 }
 
@@ -178,9 +273,9 @@ void idct_rows(Block& block) {
   i16x8 columns[8];
   i32x4 low[8];
   i32x4 high[8];
-  for (int i = 0; i < 8; ++i) columns[i] = take_column(block, i);
-  butterfly<RowPass, Lanes::kLow>(columns, low);
-  butterfly<RowPass, Lanes::kHigh>(columns, high);
+  load_columns(block, columns);
+  butterfly<RowPass, Lanes::kLow, 8>(columns, low);
+  butterfly<RowPass, Lanes::kHigh, 8>(columns, high);
   for (int i = 0; i < 8; ++i) store(&block[Block::index(0, i)], narrow_wrap<RowPass::kShift>(low[i], high[i]));
 }
 

@@ -108,6 +108,11 @@ VORLEX_INLINE i32x4 dot_high(i16x8 a, int16_t j, i16x8 b, int16_t k) {
   return as<int32_t>(vmlal_n_s16(vmull_n_s16(vget_high_s16(neon::raw(a)), j), vget_high_s16(neon::raw(b)), k));
 }
 
+VORLEX_INLINE i32x4 product_low(i16x8 a, int16_t j) { return as<int32_t>(vmull_n_s16(vget_low_s16(neon::raw(a)), j)); }
+VORLEX_INLINE i32x4 product_high(i16x8 a, int16_t j) {
+  return as<int32_t>(vmull_n_s16(vget_high_s16(neon::raw(a)), j));
+}
+
 VORLEX_INLINE i32x4 dot_low(i16x8 a, i16x8 j, i16x8 b, i16x8 k) {
   const int32x4_t first = vmull_s16(vget_low_s16(neon::raw(a)), vget_low_s16(neon::raw(j)));
   return as<int32_t>(vmlal_s16(first, vget_low_s16(neon::raw(b)), vget_low_s16(neon::raw(k))));

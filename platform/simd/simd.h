@@ -11,6 +11,7 @@
 //   mul_high(a, b)                   i16: a * b >> 16, unless both are -32768
 //   mul_high_round(a, b)             i16: (a * b + 0x4000) >> 15, unless both are -32768
 //   dot_low, dot_high (a, j, b, k)   half the lanes of i16 vectors: a * j + b * k as i32; j and k may be constants
+//   product_low, product_high (a, j) half the lanes of an i16 vector: a * j as i32
 //   add_pairs(a)                     u8 to u16: the sum of each two neighbours
 //   add_pairs(a, b)                  i16: the sums of each two neighbours of a, then of b, wrapping
 //   dot_pairs(a, b)                  u8 a and i8 b to i16: a0 b0 + a1 b1 for each two neighbours; the sums must fit

@@ -207,6 +207,16 @@ VORLEX_INLINE Like<int32_t, V> dot_high(V a, int16_t j, V b, int16_t k) {
 }
 
 template <class V>
+VORLEX_INLINE Like<int32_t, V> product_low(V a, int16_t j) {
+  return x86::multiply_pairs(zip_low(a, V{}), x86::splat_pair<V>(j, 0));
+}
+
+template <class V>
+VORLEX_INLINE Like<int32_t, V> product_high(V a, int16_t j) {
+  return x86::multiply_pairs(zip_high(a, V{}), x86::splat_pair<V>(j, 0));
+}
+
+template <class V>
 VORLEX_INLINE Like<int32_t, V> dot_low(V a, V j, V b, V k) {
   return x86::multiply_pairs(zip_low(a, b), zip_low(j, k));
 }

@@ -91,6 +91,8 @@ TEST(Simd, Arithmetic) {
   CHECK(int16_t, dot_low(a, b >> 1, b, a >> 2), x * (y >> 1) + y * (x >> 2));
   CHECK(int16_t, dot_high(a, b >> 1, b, b & 7),
         in[n / 2 + i] * (in[n + n / 2 + i] >> 1) + in[n + n / 2 + i] * (in[n + n / 2 + i] & 7));
+  CHECK(int16_t, product_low(a, -2841), x * -2841);
+  CHECK(int16_t, product_high(a, 32767), in[n / 2 + i] * 32767);
   CHECK(uint8_t, add_pairs(a), in[2 * i] + in[2 * i + 1]);
   CHECK(int16_t, add_pairs(a, b), in[2 * i] + in[2 * i + 1]);
   CHECK(uint8_t, dot_pairs(a, as<int8_t>(b) >> 1),  // Halved, b keeps the sums within 16 bits.

@@ -8,16 +8,18 @@ namespace {
 
 using namespace simd;
 
+constexpr int kBlockSide = 8;
+
 // The filter of J.3, with shifts that round down in place of its divisions. Bytes are wide enough: where a difference
 // saturates, the step is too large to be filtered at any strength.
-VORLEX_INLINE void filter(u8x16 (&samples)[4], int strength) {
+VORLEX_INLINE void filter(u8x16 (&samples)[4], u8x16 twice_strength) {
   auto& [a, b, c, d] = samples;
   const i8x16 outer = as<int8_t>((avg_round(a, ~d) >> 1) - 64);             // (A - D) >> 2
   const i8x16 inner = sub_sat(as<int8_t>(c ^ 0x80), as<int8_t>(b ^ 0x80));  // C - B
   const u8x16 step = (as<uint8_t>(add_sat(outer, inner)) ^ 0x80) >> 1;      // 64 + ((A - 4B + 4C - D) >> 3)
   const u8x16 rise = sub_sat(step, splat<u8x16>(64));
   const u8x16 fall = sub_sat(splat<u8x16>(64), step);
-  const u8x16 ramp = sub_sat(splat<u8x16>(2 * strength), rise | fall);
+  const u8x16 ramp = sub_sat(twice_strength, rise | fall);
   const u8x16 up = min(rise, ramp);
   const u8x16 down = min(fall, ramp);
   b = sub_sat(add_sat(b, up), down);
@@ -32,7 +34,7 @@ template <class Lines>
 VORLEX_INLINE void filter_edge(Lines lines, int quant) {
   u8x16 samples[4];
   lines.load(samples);
-  filter(samples, kFilterStrength[quant]);
+  filter(samples, splat<u8x16>(2 * kFilterStrength[quant]));
   lines.template store<4>(samples);
 }
 
@@ -49,17 +51,61 @@ VORLEX_INLINE void filter_chroma(Plane cb, Plane cr, int quant) {
   if (quant != 0) filter_edge(PairedEdgeLines<kEdge>(cb, cr), quant);
 }
 
-template <Edge kEdge>
-void filter_row(const Frame& frame, const EdgeQuants* quants, int mb_y, bool modified_quant) {
+void filter_horizontal(const Frame& frame, const EdgeQuants* quants, int mb_y, bool modified_quant) {
   const int columns = frame.macroblocks().width;
   const Plane luma = frame.macroblock(0, 0, mb_y);
   const Plane cb = frame.macroblock(1, 0, mb_y);
   const Plane cr = frame.macroblock(2, 0, mb_y);
   for (int x = 0; x < columns; ++x) {
     const EdgeQuants edges = quants[mb_y * columns + x];
-    const int outer = kEdge == Edge::kVertical ? edges.left : edges.top;
-    filter_luma<kEdge>(luma.at(16 * x, 0), outer, edges.inner);
-    filter_chroma<kEdge>(cb.at(8 * x, 0), cr.at(8 * x, 0), chroma_quant(outer, modified_quant));
+    filter_luma<Edge::kHorizontal>(luma.at(16 * x, 0), edges.top, edges.inner);
+    filter_chroma<Edge::kHorizontal>(cb.at(8 * x, 0), cr.at(8 * x, 0), chroma_quant(edges.top, modified_quant));
+  }
+}
+
+// The vertical edges of a plane, eight at a time and a row of samples after another, from the one at x = 8; returns
+// where those that it leaves begin. Across edges 8 apart, the samples next to them are four bytes in every eight, and
+// interleaved loads gather them into the even lanes of four vectors. The odd lanes hold samples away from any edge,
+// which a strength of 0 leaves alone.
+template <class Quant>
+int filter_rows(Plane plane, int rows, int width, Quant quant_at) {
+  constexpr int kEdges = 8;
+  constexpr int kSpan = kEdges * kBlockSide;
+  int x = kBlockSide;
+  for (; x + kSpan - 2 <= width; x += kSpan) {
+    u8x16 twice_strength = {};
+    for (int i = 0; i < kEdges; ++i) twice_strength[2 * i] = 2 * kFilterStrength[quant_at(x + i * kBlockSide)];
+    uint8_t* line = plane.at(x - 2, 0).data;
+    for (int y = 0; y < rows; ++y, line += plane.stride) {
+      const auto [a, b, c, d] = load_planes<4>(line);
+      u8x16 samples[4] = {a, b, c, d};
+      filter(samples, twice_strength);
+      store_interleaved(line, samples[0], samples[1], samples[2], samples[3]);
+    }
+  }
+  return x;
+}
+
+void filter_vertical(const Frame& frame, const EdgeQuants* quants, int mb_y, bool modified_quant) {
+  const int columns = frame.macroblocks().width;
+  const EdgeQuants* row = quants + mb_y * columns;
+  const auto luma_quant = [row](int x) {
+    return x % kMacroblockSide == 0 ? row[x / kMacroblockSide].left : row[x / kMacroblockSide].inner;
+  };
+  const auto chroma_quant_at = [row, modified_quant](int x) {
+    return chroma_quant(row[x / kBlockSide].left, modified_quant);
+  };
+  const Plane luma = frame.macroblock(0, 0, mb_y);
+  const Plane cb = frame.macroblock(1, 0, mb_y);
+  const Plane cr = frame.macroblock(2, 0, mb_y);
+  for (int x = filter_rows(luma, kMacroblockSide, kMacroblockSide * columns, luma_quant); x < kMacroblockSide * columns;
+       x += kBlockSide) {
+    if (const int quant = luma_quant(x); quant != 0) filter_edge(EdgeLines<Edge::kVertical>(luma.at(x, 0)), quant);
+  }
+  const int chroma_width = kBlockSide * columns;
+  filter_rows(cb, kBlockSide, chroma_width, chroma_quant_at);
+  for (int x = filter_rows(cr, kBlockSide, chroma_width, chroma_quant_at); x < chroma_width; x += kBlockSide) {
+    filter_chroma<Edge::kVertical>(cb.at(x, 0), cr.at(x, 0), chroma_quant_at(x));
   }
 }
 
@@ -71,10 +117,10 @@ void filter_plane(Plane corner, int outer_quant, int inner_quant, bool luma) {
 }  // namespace
 
 void q263td_deblock(const Frame& frame, const EdgeQuants* quants, int mb_y, bool modified_quant) {
-  filter_row<Edge::kHorizontal>(frame, quants, mb_y, modified_quant);
+  filter_horizontal(frame, quants, mb_y, modified_quant);
   // The vertical edges of a row wait for the horizontal edge below it.
-  if (mb_y > 0) filter_row<Edge::kVertical>(frame, quants, mb_y - 1, modified_quant);
-  if (mb_y == frame.macroblocks().height - 1) filter_row<Edge::kVertical>(frame, quants, mb_y, modified_quant);
+  if (mb_y > 0) filter_vertical(frame, quants, mb_y - 1, modified_quant);
+  if (mb_y == frame.macroblocks().height - 1) filter_vertical(frame, quants, mb_y, modified_quant);
 }
 
 void filter_macroblock(Edge edge, Plane corner, int outer_quant, int inner_quant, bool luma) {

@@ -299,12 +299,15 @@ void plain_filter(uint8_t* c, ptrdiff_t step, int quant) {
   d += outer;
 }
 
-// One pass over the edges of a plane of 3 x 3 macroblocks.
+// A picture wide enough for edges that are filtered eight at a time and for those left over, in both planes.
+constexpr Size kDeblockedMacroblocks = {11, 3};
+
+// One pass over the edges of a plane.
 void plain_pass(std::vector<uint8_t>& plane, int side, const h263::EdgeQuants* quants, bool vertical) {
-  const int width = 3 * side;
-  for (int y = 0; y < width; ++y) {
+  const int width = kDeblockedMacroblocks.width * side;
+  for (int y = 0; y < kDeblockedMacroblocks.height * side; ++y) {
     for (int x = 0; x < width; ++x) {
-      const h263::EdgeQuants edges = quants[y / side * 3 + x / side];
+      const h263::EdgeQuants edges = quants[y / side * kDeblockedMacroblocks.width + x / side];
       const int across = (vertical ? x : y) % side;
       const int quant = across == 0 ? (vertical ? edges.left : edges.top) : across == 8 ? edges.inner : 0;
       plain_filter(&plane[y * width + x], vertical ? 1 : width, h263::chroma_quant(quant, side == 8));
@@ -315,24 +318,25 @@ void plain_pass(std::vector<uint8_t>& plane, int side, const h263::EdgeQuants* q
 TEST(H263, DeblockingByRowsEqualsTwoPlainPasses) {
   std::mt19937 random(1);
   Frame frame;
-  ASSERT_TRUE(frame.allocate({3, 3}));
+  ASSERT_TRUE(frame.allocate(kDeblockedMacroblocks));
+  const int count = kDeblockedMacroblocks.width * kDeblockedMacroblocks.height;
   for (int round = 0; round < 200; ++round) {
-    h263::EdgeQuants quants[9];
-    for (int i = 0; i < 9; ++i) {
+    std::vector<h263::EdgeQuants> quants(count);
+    for (int i = 0; i < count; ++i) {
       const auto quant = [&](bool exists) { return static_cast<uint8_t>(exists ? random() % 32 : 0); };
-      quants[i] = {quant(true), quant(i >= 3), quant(i % 3 > 0)};
+      quants[i] = {quant(true), quant(i >= kDeblockedMacroblocks.width), quant(i % kDeblockedMacroblocks.width > 0)};
     }
     const int spread = std::array{8, 60, 400}[round % 3];
     const int middle = static_cast<int>(random() % 256);
     std::vector<uint8_t> expected[3];
     for (int p = 0; p < 3; ++p) {
       const int side = p == 0 ? 16 : 8;
-      expected[p].resize(9 * side * side);
+      expected[p].resize(count * side * side);
       for (uint8_t& sample : expected[p]) sample = clamp_to_byte(middle + int(random() % spread) - spread / 2);
       std::ranges::copy(expected[p], frame.plane(p).data);
-      for (const bool vertical : {false, true}) plain_pass(expected[p], side, quants, vertical);
+      for (const bool vertical : {false, true}) plain_pass(expected[p], side, quants.data(), vertical);
     }
-    for (int y = 0; y < 3; ++y) h263::q263td_deblock(frame, quants, y, true);
+    for (int y = 0; y < kDeblockedMacroblocks.height; ++y) h263::q263td_deblock(frame, quants.data(), y, true);
     for (int p = 0; p < 3; ++p) {
       ASSERT_TRUE(std::equal(expected[p].begin(), expected[p].end(), frame.plane(p).data)) << round << " " << p;
     }

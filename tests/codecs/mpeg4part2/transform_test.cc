@@ -38,12 +38,23 @@ Raster plain_idct(Raster block) {
   return block;
 }
 
-// A DC alone, the upper rows alone, or everything; from small values up to those that overflow the first pass.
+// A DC alone, the upper rows alone, everything, or a corner at the top left with gaps, since the transform leaves out
+// what lies beyond a corner; from small values up to those that overflow the first pass.
 Raster random_block(std::mt19937& random) {
   Raster block = {};
-  const int count = std::array{1, 32, 33, 64}[random() % 4];
   const int range = std::array{20, 300, 2048, 32768}[random() % 4];
-  for (int i = 0; i < count; ++i) block[i] = static_cast<int16_t>(random() % (2 * range) - range);
+  const auto value = [&] { return static_cast<int16_t>(random() % (2 * range) - range); };
+  if (random() % 2 == 0) {
+    const int count = std::array{1, 32, 33, 64}[random() % 4];
+    for (int i = 0; i < count; ++i) block[i] = value();
+    return block;
+  }
+  constexpr std::array kSides = {1, 2, 3, 4, 5, 8};
+  const int rows = kSides[random() % kSides.size()];
+  const int columns = kSides[random() % kSides.size()];
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) block[8 * y + x] = random() % 3 != 0 ? value() : 0;
+  }
   return block;
 }
 
