@@ -89,6 +89,7 @@ void scale_and_convert(const AVFrame& frame, Size size, uint8_t* rgba) {
   libyuv::I420ToABGR(y, width, u, width / 2, v, width / 2, rgba, 4 * width, width, height);
 }
 
+// Without `rgba` only decodes.
 bool make_thumbnail(const Demultiplexed& input, Size picture, Size thumbnail, uint8_t* rgba) {
   const AVCodec* codec = avcodec_find_decoder(input.codec);
   AVCodecContext* context = avcodec_alloc_context3(codec);
@@ -107,7 +108,7 @@ bool make_thumbnail(const Demultiplexed& input, Size picture, Size thumbnail, ui
 
   const bool decoded = avcodec_open2(context, codec, nullptr) == 0 && avcodec_send_packet(context, packet) == 0 &&
                        avcodec_send_packet(context, nullptr) == 0 && avcodec_receive_frame(context, frame) == 0;
-  if (decoded) scale_and_convert(*frame, thumbnail, rgba);
+  if (decoded && rgba != nullptr) scale_and_convert(*frame, thumbnail, rgba);
 
   av_frame_free(&frame);
   av_packet_free(&packet);
@@ -122,6 +123,13 @@ Job libavcodec_thumbnail(const test::Case& c, Size thumbnail) {
   return [input = demultiplex(c), picture = Size{c.width, c.height}, thumbnail,
           rgba = Stream(4 * thumbnail.width * thumbnail.height)]() mutable {
     return make_thumbnail(input, picture, thumbnail, rgba.data());
+  };
+}
+
+Job libavcodec_decode(const test::Case& c) {
+  av_log_set_level(AV_LOG_QUIET);
+  return [input = demultiplex(c), picture = Size{c.width, c.height}] {
+    return make_thumbnail(input, picture, {}, nullptr);
   };
 }
 

@@ -10,6 +10,9 @@ namespace vorlex::bench {
 // Opens a decoder, decodes the case's frame, scales it bilinearly, converts it to RGBA and closes the decoder.
 Job libavcodec_thumbnail(const test::Case& c, Size thumbnail);
 
+// The same without the picture: opens a decoder, decodes the frame and closes the decoder.
+Job libavcodec_decode(const test::Case& c);
+
 struct Encoder {
   std::string title;
   int codec_id;
