@@ -21,8 +21,8 @@ namespace {
 
 constexpr uint8_t kStartCode[] = {0, 0, 1};
 
-// The closed library that this stands in for says nothing; libavcodec's messages show only where its log is set to
-// its most verbose level.
+// The closed library that this stands in for says nothing. Of libavcodec's messages about a stream, those that it
+// logs against the decoder show only where its log is set to its most verbose level.
 constexpr int kQuietLog = AV_LOG_TRACE - AV_LOG_FATAL;
 
 struct FreeContext {
@@ -113,10 +113,15 @@ bool olmud::take(const olmu::Nal& nal) {
   return gather(nal);
 }
 
+// Where memory runs out, the picture is lost.
 bool olmud::gather(const olmu::Nal& nal) {
   const std::span<const uint8_t> bytes = nal.bytes();
   const int at = units_->size;
-  if (av_grow_packet(units_.get(), static_cast<int>(sizeof kStartCode + bytes.size())) != 0) return false;
+  if (av_grow_packet(units_.get(), static_cast<int>(sizeof kStartCode + bytes.size())) != 0) {
+    av_packet_unref(units_.get());
+    has_slices_ = false;
+    return false;
+  }
   std::memcpy(units_->data + at, kStartCode, sizeof kStartCode);
   std::memcpy(units_->data + at + sizeof kStartCode, bytes.data(), bytes.size());
   return true;
