@@ -2,10 +2,10 @@
 
 #include <aom/aom_decoder.h>
 #include <aom/aomdx.h>
-#include <libde265/de265.h>
 #include <vpx/vp8dx.h>
 #include <vpx/vpx_decoder.h>
 
+#include "bench/libavcodec.h"
 #include "codecs/shared/framing.h"
 
 namespace vorlex::bench {
@@ -35,28 +35,14 @@ bool decode_av1(Bytes input) {
   return decoded;
 }
 
-bool decode_hevc(Bytes input, bool has_start_codes) {
-  de265_decoder_context* decoder = de265_new_decoder();
-  if (has_start_codes) de265_push_data(decoder, input.data(), static_cast<int>(input.size()), 0, nullptr);
-  for (Bytes unit; !has_start_codes && take_length_prefixed(input, unit) == 0;) {
-    de265_push_NAL(decoder, unit.data(), static_cast<int>(unit.size()), 0, nullptr);
-  }
-  de265_flush_data(decoder);
-  for (int more = 1; more != 0 && de265_peek_next_picture(decoder) == nullptr;) de265_decode(decoder, &more);
-  const bool decoded = de265_peek_next_picture(decoder) != nullptr;
-  de265_free_decoder(decoder);
-  return decoded;
-}
-
 }  // namespace
 
 std::optional<BareDecode> bare_decode(const test::Case& c) {
   const test::Stream stream = c.stream();
-  const bool has_start_codes = c.stream_format == VORLEXD_SF_START_CODE;
   switch (c.codec_id) {
     case VORLEXD_CODEC_VP9: return {{"libvpx", [=] { return decode_vp9(stream); }}};
     case VORLEXD_CODEC_AV1: return {{"libaom", [=] { return decode_av1(stream); }}};
-    case VORLEXD_CODEC_HEVC: return {{"libde265", [=] { return decode_hevc(stream, has_start_codes); }}};
+    case VORLEXD_CODEC_HEVC: return {{"decode only", libavcodec_decode(c)}};
     default: return std::nullopt;
   }
 }

@@ -74,8 +74,7 @@ void compare(const std::string& name, Job ours, const std::string& yardstick_nam
   benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
     // A job may prepare its input in its first run.
     if (!ours() || !yardstick()) return state.SkipWithError("failed");
-    test::HeapWatch heap;
-    heap.fill.reset();
+    test::HeapWatch heap(std::nullopt);
     std::vector<double> our_times;
     std::vector<double> their_times;
     for ([[maybe_unused]] auto turn : state) {

@@ -90,7 +90,8 @@ void scale_and_convert(const AVFrame& frame, qimgp_img& rgba) {
   libyuv::I420ToABGR(y, width, u, width / 2, v, width / 2, rgba.plane[0], rgba.stride[0], width, height);
 }
 
-bool make_thumbnail(const Demultiplexed& input, Size picture, qimgp_img& thumbnail) {
+// Without a thumbnail only decodes.
+bool make_thumbnail(const Demultiplexed& input, Size picture, qimgp_img* thumbnail) {
   const AVCodec* codec = avcodec_find_decoder(input.codec);
   AVCodecContext* context = avcodec_alloc_context3(codec);
   context->thread_count = 1;
@@ -108,7 +109,7 @@ bool make_thumbnail(const Demultiplexed& input, Size picture, qimgp_img& thumbna
 
   const bool decoded = avcodec_open2(context, codec, nullptr) == 0 && avcodec_send_packet(context, packet) == 0 &&
                        avcodec_send_packet(context, nullptr) == 0 && avcodec_receive_frame(context, frame) == 0;
-  if (decoded) scale_and_convert(*frame, thumbnail);
+  if (decoded && thumbnail != nullptr) scale_and_convert(*frame, *thumbnail);
 
   av_frame_free(&frame);
   av_packet_free(&packet);
@@ -121,7 +122,14 @@ bool make_thumbnail(const Demultiplexed& input, Size picture, qimgp_img& thumbna
 Job libavcodec_thumbnail(const test::Case& c, std::shared_ptr<test::Picture> thumbnail) {
   av_log_set_level(AV_LOG_QUIET);
   return [input = demultiplex(c), picture = Size{c.width, c.height}, thumbnail] {
-    return make_thumbnail(input, picture, *thumbnail->img());
+    return make_thumbnail(input, picture, thumbnail->img());
+  };
+}
+
+Job libavcodec_decode(const test::Case& c) {
+  av_log_set_level(AV_LOG_QUIET);
+  return [input = demultiplex(c), picture = Size{c.width, c.height}] {
+    return make_thumbnail(input, picture, nullptr);
   };
 }
 

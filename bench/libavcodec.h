@@ -13,6 +13,9 @@ namespace vorlex::bench {
 // Opens a decoder, decodes the case's frame, scales it bilinearly into the RGBA `thumbnail` and closes the decoder.
 Job libavcodec_thumbnail(const test::Case& c, std::shared_ptr<test::Picture> thumbnail);
 
+// The same without the picture: opens a decoder, decodes the frame and closes the decoder.
+Job libavcodec_decode(const test::Case& c);
+
 struct Encoder {
   std::string title;
   int codec_id;

@@ -40,10 +40,7 @@ bool is_documented(int32_t result, int32_t codec_id) {
 
 int32_t codec_of(const Controls& controls) { return kCodecs[controls.codec % std::size(kCodecs)]; }
 
-// libde265 allocates some HEVC pictures itself, and leaves what no slice reached as the heap had it.
-bool is_repeated(const Controls& controls) {
-  return (controls.switches & kOtherHeap) != 0 && codec_of(controls) != VORLEXD_CODEC_HEVC;
-}
+bool is_repeated(const Controls& controls) { return (controls.switches & kOtherHeap) != 0; }
 
 // Makes the calls on one handle; returns their results and pixels.
 Stream run(const Controls& controls, Bytes stream, uint8_t heap_fill) {
@@ -52,8 +49,7 @@ Stream run(const Controls& controls, Bytes stream, uint8_t heap_fill) {
   picture.img()->option = is_on(kLinear) ? QIMGP_OPT_MOD1 : 0;
   picture.img()->tonemap = is_on(kToneMap);
 
-  HeapWatch heap;
-  heap.fill = heap_fill;
+  HeapWatch heap(heap_fill);
   heap.limit = kLargestBlock;
   heap.failing = controls.failing_allocation;
   Stream outcome;

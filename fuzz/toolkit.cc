@@ -160,8 +160,7 @@ Outcome run(const Controls& c, Bytes content, uint8_t heap_fill) {
   dst->img()->option = (c.switches & kLinear) != 0 ? QIMGP_OPT_MOD1 : 0;
   src.img()->nits = c.nits * 100;
 
-  HeapWatch heap;
-  heap.fill = heap_fill;
+  HeapWatch heap(heap_fill);
   heap.failing = c.failing_allocation;
   ThreadWatch threads;
   threads.failing = c.failing_threads;

@@ -8,7 +8,18 @@ namespace {
 
 constexpr uint8_t kStartCode[] = {0, 0, 1};
 
-enum UnitType { kFirstRandomAccess = 16, kLastRandomAccess = 23, kLastSlice = 31, kPrefixSei = 39 };
+enum UnitType {
+  kFirstRandomAccess = 16,
+  kLastRandomAccess = 23,
+  kLastSlice = 31,
+  kVideoParameters = 32,
+  kDelimiter = 35,
+  kPrefixSei = 39,
+  kFirstReservedAhead = 41,
+  kLastReservedAhead = 44,
+  kFirstUnspecified = 48,
+  kLastUnspecified = 55,
+};
 enum SeiType { kMasteringDisplay = 137, kAlternativeTransfer = 147 };
 
 size_t find_start_code(std::span<const uint8_t> data) {
@@ -28,6 +39,13 @@ bool Nal::is_in_base_layer() const { return bytes_.size() >= kHeaderBytes && (by
 bool Nal::is_slice() const { return type() <= kLastSlice; }
 
 bool Nal::starts_picture() const { return is_slice() && payload().read_flag(); }
+
+bool Nal::leads_picture() const {
+  const int unit = type();
+  return (unit >= kVideoParameters && unit <= kDelimiter) || unit == kPrefixSei ||
+         (unit >= kFirstReservedAhead && unit <= kLastReservedAhead) ||
+         (unit >= kFirstUnspecified && unit <= kLastUnspecified);
+}
 
 bool Nal::is_random_access() const { return type() >= kFirstRandomAccess && type() <= kLastRandomAccess; }
 

@@ -29,6 +29,8 @@ class Nal {
 
   bool is_slice() const;
   bool starts_picture() const;
+  // Such a unit after the slices of a picture belongs to the next one (ITU-T H.265 7.4.2.4.4).
+  bool leads_picture() const;
   bool is_random_access() const;
   bool is_sps() const { return type() == 33; }
   bool is_pps() const { return type() == 34; }

@@ -1,77 +1,50 @@
-// libolmu.so over libde265.
+// libolmu.so over libavcodec's HEVC decoder.
 //
-// Nothing in a slice says that it is a picture's last, so units are only queued until the next picture starts or the
-// input ends. Then the queue is decoded and flushed in one go, which gives pictures at once and in decoding order.
+// Nothing in a slice says that it is a picture's last, so units are only gathered until the next picture starts or
+// the input ends. Then the picture is decoded and drained in one go, which gives it at once and in decoding order.
 #include "platform/olmu/olmu.h"
 
-#include <libde265/de265.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
+
+#include "platform/olmu/frames.h"
 #include "platform/olmu/nal.h"
 #include "platform/olmu/sps.h"
 
 namespace {
 
-// libde265 leaves what no slice reached as the heap had it, so new pictures start out mid-grey here. Pictures of more
-// than 8 bits come here only at times, and then with samples of two bytes; strides count samples. Each plane's block
-// is its user data; some bytes more let the vector code read past it.
-constexpr size_t kPlanePadding = 64;
+constexpr uint8_t kStartCode[] = {0, 0, 1};
 
-void release_buffer(de265_decoder_context* /*context*/, de265_image* image, void* /*userdata*/) {
-  for (int index = 0; index < 3; ++index) std::free(de265_get_image_plane_user_data(image, index));
-}
+// The closed library that this stands in for says nothing. Of libavcodec's messages about a stream, those that it
+// logs against the decoder show only where its log is set to its most verbose level.
+constexpr int kQuietLog = AV_LOG_TRACE - AV_LOG_FATAL;
 
-int get_grey_buffer(de265_decoder_context* context, de265_image_spec* spec, de265_image* image, void* userdata) {
-  const int planes = spec->format == de265_image_format_mono8 ? 1 : 3;
-  const int half_width = spec->format == de265_image_format_YUV444P8 ? 0 : 1;
-  const int half_height = spec->format == de265_image_format_YUV420P8 ? 1 : 0;
-  const size_t alignment = std::max(spec->alignment, 16);
-  for (int index = 0; index < 3; ++index) de265_set_image_plane(image, index, nullptr, 0, nullptr);
-  for (int index = 0; index < planes; ++index) {
-    const int depth = de265_get_bits_per_pixel(image, index);
-    const size_t sample_bytes = depth > 8 ? 2 : 1;
-    const size_t width = index == 0 ? spec->width : (spec->width + half_width) >> half_width;
-    const size_t height = index == 0 ? spec->height : (spec->height + half_height) >> half_height;
-    const size_t stride = (width + alignment - 1) / alignment * alignment;
-    const size_t bytes = (stride * height * sample_bytes + kPlanePadding + alignment - 1) / alignment * alignment;
-    auto* block = static_cast<uint8_t*>(std::aligned_alloc(alignment, bytes));
-    if (block == nullptr) {
-      release_buffer(context, image, userdata);
-      return 0;
-    }
-    if (sample_bytes == 1) {
-      std::memset(block, 0x80, bytes);
-    } else {
-      const auto grey = static_cast<uint16_t>(1 << (depth - 1));
-      for (size_t at = 0; at + 1 < bytes; at += 2) std::memcpy(block + at, &grey, sizeof grey);
-    }
-    de265_set_image_plane(image, index, block, static_cast<int>(stride), block);
-  }
-  return 1;
-}
-
-de265_image_allocation grey_allocation = {get_grey_buffer, release_buffer};
+struct FreeContext {
+  void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct FreePacket {
+  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct FreeFrame {
+  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
 
 }  // namespace
 
 // It is its own picture record, since it hands out one picture at a time.
 struct olmud : olmud_picture {
  public:
-  olmud() : olmud_picture{} {
-    if (de265_ != nullptr) de265_set_image_allocation_functions(de265_, &grey_allocation, nullptr);
-  }
+  olmud() : olmud_picture{} {}
   olmud(const olmud&) = delete;
-  ~olmud() {
-    if (de265_ != nullptr) de265_free_decoder(de265_);
-  }
 
-  bool is_open() const { return de265_ != nullptr; }
-  bool has_picture() const { return image_ != nullptr; }
+  bool open();
+  bool has_picture() const { return frame_->buf[0] != nullptr; }
 
   bool take(const olmu::Nal& nal);
   bool finish_picture();
@@ -85,13 +58,14 @@ struct olmud : olmud_picture {
   static constexpr uint32_t kPpsCount = 64;
 
   void start_picture(const olmu::Nal& slice);
-  int depth(int index) const { return de265_get_bits_per_pixel(image_, index); }
+  bool gather(const olmu::Nal& nal);
+  int depth() const;
   bool describe_plane(int index);
-  bool has_met_damage();
-  void drop_pictures();
+  void drop_picture();
 
-  de265_decoder_context* de265_ = de265_new_decoder();
-  const de265_image* image_ = nullptr;
+  std::unique_ptr<AVCodecContext, FreeContext> hevc_;
+  std::unique_ptr<AVPacket, FreePacket> units_{av_packet_alloc()};  // Each behind a start code.
+  std::unique_ptr<AVFrame, FreeFrame> frame_{av_frame_alloc()};
   bool has_slices_ = false;
   int32_t sps_transfer_[kSpsCount] = {};
   uint8_t sps_of_pps_[kPpsCount] = {};
@@ -101,8 +75,21 @@ struct olmud : olmud_picture {
   std::unique_ptr<uint8_t[]> reduced_[3];
 };
 
+// On the caller's thread alone: the library starts no threads.
+bool olmud::open() {
+  const AVCodec* decoder = avcodec_find_decoder(AV_CODEC_ID_HEVC);
+  if (decoder == nullptr || units_ == nullptr || frame_ == nullptr) return false;
+  hevc_.reset(avcodec_alloc_context3(decoder));
+  if (hevc_ == nullptr) return false;
+  hevc_->thread_count = 1;
+  hevc_->get_buffer2 = olmu::get_grey_buffer;
+  hevc_->flags |= AV_CODEC_FLAG_UNALIGNED;  // Crops exactly where the stream says.
+  hevc_->log_level_offset = kQuietLog;
+  return avcodec_open2(hevc_.get(), decoder, nullptr) == 0;
+}
+
 bool olmud::take(const olmu::Nal& nal) {
-  drop_pictures();
+  drop_picture();
   if (!nal.is_in_base_layer()) return true;
   if (nal.is_sps()) {
     const olmu::Sps sps = olmu::read_sps(nal.payload());
@@ -114,16 +101,30 @@ bool olmud::take(const olmu::Nal& nal) {
     sps_of_pps_[pps_id % kPpsCount] = ids.read_ue() % kSpsCount;
   }
 
-  if (nal.starts_picture()) {
+  if (nal.starts_picture() || nal.leads_picture()) {
     // With a picture to hand out the caller stops here. The start of the next one is not kept, or it would come out,
     // with its other slices missing, in place of the picture of the next input.
     if (!finish_picture()) return false;
     if (has_picture()) return true;
-    start_picture(nal);
   }
+  if (nal.starts_picture()) start_picture(nal);
   nal.read_hints(next_hints_);
   has_slices_ |= nal.is_slice();
-  return de265_push_NAL(de265_, nal.bytes().data(), static_cast<int>(nal.bytes().size()), 0, nullptr) == DE265_OK;
+  return gather(nal);
+}
+
+// Where memory runs out, the picture is lost.
+bool olmud::gather(const olmu::Nal& nal) {
+  const std::span<const uint8_t> bytes = nal.bytes();
+  const int at = units_->size;
+  if (av_grow_packet(units_.get(), static_cast<int>(sizeof kStartCode + bytes.size())) != 0) {
+    av_packet_unref(units_.get());
+    has_slices_ = false;
+    return false;
+  }
+  std::memcpy(units_->data + at, kStartCode, sizeof kStartCode);
+  std::memcpy(units_->data + at + sizeof kStartCode, bytes.data(), bytes.size());
+  return true;
 }
 
 // SEI messages hold until the next random access picture.
@@ -135,72 +136,55 @@ void olmud::start_picture(const olmu::Nal& slice) {
   next_hints_ = {};
 }
 
-// libde265 only warns of slice data that does not end where it should, and hands out a picture of garbage.
-bool olmud::has_met_damage() {
-  bool is_damaged = false;
-  for (de265_error warning = DE265_OK; (warning = de265_get_warning(de265_)) != DE265_OK;) {
-    is_damaged |= warning == DE265_WARNING_EOSS_BIT_NOT_SET || warning == DE265_WARNING_CTB_OUTSIDE_IMAGE_AREA;
-  }
-  return is_damaged;
-}
-
-// False, and no picture, where the slices are damaged or cut short.
+// False, and no picture, where libavcodec refuses a unit. The parameter sets stay with it for the next picture.
 bool olmud::finish_picture() {
   if (!has_slices_) return true;
   has_slices_ = false;
-  drop_pictures();
-  de265_flush_data(de265_);
-
-  // A step reads a unit or decodes a slice that was left over; one that fails is passed by. libde265 also counts a
-  // finished picture as more to do, so the steps are counted here.
-  const int64_t units = de265_get_number_of_NAL_units_pending(de265_);
-  for (int64_t step = 0; step <= 2 * units + 1; ++step) {
-    int more = 0;
-    de265_decode(de265_, &more);
-  }
-  if (has_met_damage()) {
-    drop_pictures();
-    return false;
-  }
-  image_ = de265_peek_next_picture(de265_);
+  drop_picture();
+  const bool is_taken = avcodec_send_packet(hevc_.get(), units_.get()) == 0;
+  av_packet_unref(units_.get());
+  avcodec_send_packet(hevc_.get(), nullptr);
+  const bool is_decoded = avcodec_receive_frame(hevc_.get(), frame_.get()) == 0;
+  avcodec_flush_buffers(hevc_.get());
+  if (!is_taken || !is_decoded) drop_picture();
   if (has_picture()) next_hints_ = {};
-  return true;
+  return is_taken;
 }
 
-void olmud::drop_pictures() {
-  image_ = nullptr;
-  while (de265_peek_next_picture(de265_) != nullptr) de265_release_next_picture(de265_);
+void olmud::drop_picture() {
+  av_frame_unref(frame_.get());
   for (auto& copy : reduced_) copy.reset();
 }
+
+int olmud::depth() const { return av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame_->format))->comp[0].depth; }
 
 int32_t olmud::property(int32_t id) const {
   if (!has_picture()) return 0;
   const int32_t transfer = hints_.transfer.value_or(vui_transfer_);
   switch (id) {
     case kOlmuIsHdr: return transfer == kTransferPq || transfer == kTransferHlg ? 1 : 0;
-    case kOlmuBitDepth: return std::min(depth(0), depth(1));
+    case kOlmuBitDepth: return depth();
     case kOlmuMasteringNits: return hints_.mastering_nits.value_or(0);
     default: return transfer;
   }
 }
 
+// Samples of more than 8 bits are 16-bit words with the value in the low bits. Where 8 bits are asked for, they are
+// cut to their highest 8.
 bool olmud::describe_plane(int index) {
-  plane[index] = const_cast<uint8_t*>(de265_get_image_plane(image_, index, &stride[index]));
-  const int shift = depth(index) - 8;
-  if (plane[index] == nullptr || shift <= 0 || format == kOlmuYuv420P16) return plane[index] != nullptr;
+  plane[index] = frame_->data[index];
+  stride[index] = frame_->linesize[index];
+  const int shift = depth() - 8;
+  if (shift <= 0 || format == kOlmuYuv420P16) return true;
 
-  const ptrdiff_t columns = de265_get_image_width(image_, index);
-  const ptrdiff_t rows = de265_get_image_height(image_, index);
+  const ptrdiff_t columns = index == 0 ? width : (width + 1) / 2;
+  const ptrdiff_t rows = index == 0 ? height : (height + 1) / 2;
   reduced_[index].reset(new (std::nothrow) uint8_t[columns * rows]);
   if (reduced_[index] == nullptr) return false;
-  // libde265 may place a plane of more than 8 bits at an odd address when the luma has another depth.
   for (ptrdiff_t y = 0; y < rows; ++y) {
-    const uint8_t* words = plane[index] + y * stride[index];
-    for (ptrdiff_t x = 0; x < columns; ++x) {
-      uint16_t word = 0;
-      std::memcpy(&word, words + 2 * x, sizeof word);
-      reduced_[index][y * columns + x] = static_cast<uint8_t>(word >> shift);
-    }
+    const auto* words = reinterpret_cast<const uint16_t*>(plane[index] + y * stride[index]);
+    uint8_t* bytes = reduced_[index].get() + y * columns;
+    for (ptrdiff_t x = 0; x < columns; ++x) bytes[x] = static_cast<uint8_t>(words[x] >> shift);
   }
   plane[index] = reduced_[index].get();
   stride[index] = static_cast<int32_t>(columns);
@@ -208,21 +192,24 @@ bool olmud::describe_plane(int index) {
 }
 
 olmud_picture* olmud::pull() {
-  if (!has_picture() || de265_get_chroma_format(image_) != de265_chroma_420) return nullptr;
-  release = [](olmud_picture* picture) { static_cast<olmud*>(picture)->drop_pictures(); };
-  width = de265_get_image_width(image_, 0);
-  height = de265_get_image_height(image_, 0);
-  format = !eight_bits && depth(0) == 10 && depth(1) == 10 ? kOlmuYuv420P16 : kOlmuYuv420;
+  if (!has_picture()) return nullptr;
+  const AVPixFmtDescriptor* layout = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame_->format));
+  if (layout->log2_chroma_w != 1 || layout->log2_chroma_h != 1) return nullptr;
+  release = [](olmud_picture* picture) { static_cast<olmud*>(picture)->drop_picture(); };
+  width = frame_->width;
+  height = frame_->height;
+  format = !eight_bits && depth() == 10 ? kOlmuYuv420P16 : kOlmuYuv420;
   return width > 0 && height > 0 && describe_plane(0) && describe_plane(1) && describe_plane(2) ? this : nullptr;
 }
 
-int32_t olmu_init() { return de265_init() == DE265_OK ? 0 : -1; }
+// libavcodec needs no start.
+int32_t olmu_init() { return 0; }
 
-void olmu_deinit() { de265_free(); }
+void olmu_deinit() {}
 
 olmud* olmud_create(const olmud_create_params* /*params*/, int32_t* err) {
   std::unique_ptr<olmud> decoder(new (std::nothrow) olmud);
-  const bool created = decoder != nullptr && decoder->is_open();
+  const bool created = decoder != nullptr && decoder->open();
   if (err != nullptr) *err = created ? 0 : -1;
   return created ? decoder.release() : nullptr;
 }

@@ -1,4 +1,4 @@
-// libde265 reports the transfer function of HLG as unspecified, so the stand-in reads its own way to the VUI.
+// The transfer function, which says whether a stream is HDR, as the sequence parameter set gives it.
 #pragma once
 
 #include "platform/olmu/payload.h"
@@ -13,7 +13,7 @@ struct Sps {
   int32_t transfer = kTransferUnspecified;
 };
 
-// Nothing is validated: a damaged set gives some answer, and libde265 judges it.
+// Nothing is validated: a damaged set gives some answer, and the decoder judges it.
 Sps read_sps(Payload payload);
 
 }  // namespace olmu

@@ -60,8 +60,7 @@ TEST(Adapters, ToneMapHdrAsTheStreamAndTheDestinationSay) {
 
     // Whatever the heap held, every pixel comes out the same.
     for (const uint8_t fill : {0x00, 0xFF}) {
-      HeapWatch heap;
-      heap.fill = fill;
+      HeapWatch heap(fill);
       const LogCapture log;
       Picture decoded(QIMGP_CS_YUV420, stream.width, stream.height);
       decoded.img()->tonemap = c.tonemap;
@@ -103,40 +102,84 @@ TEST(Adapters, HevcKeepsParameterSetsButNoPartOfAFailedPicture) {
   EXPECT_EQ(decoded.difference_from(expected), "");
 }
 
-TEST(Adapters, HevcDoesNotTakeACutSliceForAPicture) {
+// The end of a slice's data says nothing of where its CTBs end, so a slice that was cut short is decoded as far as
+// its bits go, and the rest from zero bits.
+TEST(Adapters, HevcDecodesACutSliceAsFarAsItGoesAndTheNextInputAfterIt) {
   const Case c = fixture("hevc-hdr10");
   const Stream whole = c.stream();
   const Stream cut(whole.begin(), whole.end() - 100);
+  Picture of_cut(QIMGP_CS_YUV420, c.width, c.height), of_whole(QIMGP_CS_YUV420, c.width, c.height);
+  ASSERT_EQ(Decoder(c.codec_id, c.stream_format).decode(cut, of_cut), VORLEX_OK);
+  ASSERT_EQ(Decoder(c.codec_id, c.stream_format).decode(whole, of_whole), VORLEX_OK);
+  EXPECT_NE(of_cut.difference_from(of_whole), "");
+
   Decoder decoder(c.codec_id, c.stream_format);
   Picture picture(QIMGP_CS_YUV420, c.width, c.height);
-  EXPECT_EQ(decoder.decode(cut, picture), VORLEX_ERR_NEED_DATA);
-  EXPECT_EQ(decoder.decode(cut + whole, picture), VORLEX_ERR_DECODE);
-  EXPECT_TRUE(picture.is_untouched());
+  EXPECT_EQ(decoder.decode(cut + whole, picture), VORLEX_OK);
+  EXPECT_EQ(picture.difference_from(of_cut), "");
   EXPECT_EQ(decoder.decode(whole, picture), VORLEX_OK);
+  EXPECT_EQ(picture.difference_from(of_whole), "");
 }
 
-TEST(Adapters, HevcTakesSamplesOfMoreThan8BitsAtAnyAddress) {
-  // 12-bit luma and 9-bit chroma, of which libde265 hands out a chroma plane that starts at an odd address.
-  const Stream stream = {
-      0x88, 0x00, 0x00, 0x01, 0x42, 0x01, 0x01, 0x01, 0x60, 0x00, 0x90, 0x00, 0x00, 0x03, 0x00, 0x03, 0x00, 0x03,
-      0x00, 0x1E, 0xA0, 0x30, 0x81, 0x26, 0x65, 0x95, 0x25, 0x9A, 0x49, 0x32, 0xBF, 0xFC, 0x00, 0x00, 0x01, 0x44,
-      0x01, 0xC1, 0x01, 0xAF, 0x1D, 0x80, 0xAE, 0x00, 0x00, 0x01, 0x28, 0x01, 0xAF, 0x1D, 0x80, 0xAE,
+TEST(Adapters, HevcRefusesLumaAndChromaOfDifferentDepths) {
+  const Stream three_frames = fixture("hevc-three-frames").stream();
+  const Stream video_parameters(three_frames.begin(), three_frames.begin() + find_start_code(three_frames, 4));
+  // 12-bit luma with 9-bit chroma, after a stray byte; then 14-bit luma with 10-bit chroma.
+  const Stream streams[] = {
+      {0x88, 0x00, 0x00, 0x01, 0x42, 0x01, 0x01, 0x01, 0x60, 0x00, 0x90, 0x00, 0x00, 0x03, 0x00, 0x03, 0x00, 0x03,
+       0x00, 0x1E, 0xA0, 0x30, 0x81, 0x26, 0x65, 0x95, 0x25, 0x9A, 0x49, 0x32, 0xBF, 0xFC, 0x00, 0x00, 0x01, 0x44,
+       0x01, 0xC1, 0x01, 0xAF, 0x1D, 0x80, 0xAE, 0x00, 0x00, 0x01, 0x28, 0x01, 0xAF, 0x1D, 0x80, 0xAE},
+      {0x00, 0x00, 0x01, 0x42, 0x01, 0x01, 0x01, 0x60, 0x00, 0x90, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x03,
+       0x00, 0x1E, 0xA0, 0x30, 0x81, 0x27, 0xE7, 0x65, 0x95, 0x9A, 0x49, 0x34, 0xFF, 0x00, 0x00, 0x01, 0x44,
+       0x01, 0xC1, 0x01, 0xAF, 0x1D, 0x22, 0x40, 0x00, 0x00, 0x01, 0x28, 0x01, 0xAF, 0x00, 0xFF, 0xFF},
   };
-  Decoder decoder(VORLEXD_CODEC_HEVC, VORLEXD_SF_START_CODE);
-  Picture picture(QIMGP_CS_YUV420, 45, 1);
-  EXPECT_EQ(decoder.decode(stream, picture), VORLEX_OK);
-  EXPECT_THAT((std::array{decoder.info.width, decoder.info.height}), ElementsAre(84, 72));
+  for (const Stream& stream : streams) {
+    Picture picture(QIMGP_CS_YUV420, 16, 16);
+    EXPECT_EQ(Decoder(VORLEXD_CODEC_HEVC, VORLEXD_SF_START_CODE).decode(video_parameters + stream, picture),
+              VORLEX_ERR_NEED_DATA);
+    EXPECT_TRUE(picture.is_untouched());
+  }
 }
 
-TEST(Adapters, HevcAllocatesRoomForSamplesOfMoreThan8Bits) {
-  // Luma of 14 bits, in a picture that libde265 takes from the stand-in's allocator.
-  const Stream stream = {0x00, 0x00, 0x01, 0x42, 0x01, 0x01, 0x01, 0x60, 0x00, 0x90, 0x00, 0x00, 0x00,
-                         0x00, 0x03, 0x00, 0x03, 0x00, 0x1E, 0xA0, 0x30, 0x81, 0x27, 0xE7, 0x65, 0x95,
-                         0x9A, 0x49, 0x34, 0xFF, 0x00, 0x00, 0x01, 0x44, 0x01, 0xC1, 0x01, 0xAF, 0x1D,
-                         0x22, 0x40, 0x00, 0x00, 0x01, 0x28, 0x01, 0xAF, 0x00, 0xFF, 0xFF};
-  Decoder decoder(VORLEXD_CODEC_HEVC, VORLEXD_SF_START_CODE);
-  Picture picture(QIMGP_CS_YUV420, 16, 16);
-  EXPECT_EQ(decoder.decode(stream, picture), VORLEX_OK);
+// A stream in length form without its nth slice.
+Stream without_slice(const Stream& stream, int nth) {
+  Stream kept;
+  int slices = 0;
+  for (Bytes input = stream, unit; take_length_prefixed(input, unit) == VORLEX_OK;) {
+    const bool is_slice = unit[0] >> 1 < 32;
+    if (!is_slice || slices++ != nth) kept = kept + length_prefixed(Stream(unit.begin(), unit.end()));
+  }
+  return kept;
+}
+
+TEST(Adapters, HevcShowsMidGreyWhereNoSliceReachedWhateverTheHeapHeld) {
+  // Three slices of two rows of CTBs each, with SAO; the picture cannot start without its first.
+  constexpr int kSlices = 3;
+  for (const char* name : {"hevc-sao-slices", "hevc-10-bit-sao-slices"}) {
+    const Case c = fixture(name);
+    for (int left_out = 0; left_out < kSlices; ++left_out) {
+      SCOPED_TRACE(std::string(name) + " without slice " + std::to_string(left_out));
+      const Stream stream = without_slice(c.stream(), left_out);
+      std::vector<Picture> pictures;
+      pictures.reserve(3);
+      for (const uint8_t fill : {0x11, 0xCC, 0x55}) {
+        HeapWatch heap(fill);
+        Picture& picture = pictures.emplace_back(QIMGP_CS_YUV420, c.width, c.height);
+        EXPECT_EQ(Decoder(c.codec_id, c.stream_format).decode(stream, picture),
+                  left_out == 0 ? VORLEX_ERR_NEED_DATA : VORLEX_OK);
+        EXPECT_EQ(picture.difference_from(pictures.front()), "") << int{fill};
+      }
+      if (left_out == 0) continue;
+      for (int p = 0; p < 3; ++p) {
+        const int rows = pictures[0].height(p) / kSlices;
+        for (int y = left_out * rows; y < (left_out + 1) * rows; ++y) {
+          const uint8_t* row = pictures[0].at(p, 0, y);
+          EXPECT_THAT(std::vector(row, row + pictures[0].width(p)), testing::Each(128))
+              << "plane " << p << " row " << y;
+        }
+      }
+    }
+  }
 }
 
 // The first frame of a VP9 stream, decoded but not shown.

@@ -182,8 +182,10 @@ TEST_F(Decode, NeverShowsWhatTheHeapHeld) {
   qimgp_img rounded_down = *source.img();
   for (const int p : {1, 2}) --rounded_down.width[p], --rounded_down.height[p];
   ASSERT_EQ(decode(rounded_down, first.img()), VORLEX_OK);
-  heap_.fill = 0;
-  ASSERT_EQ(decode(rounded_down, second.img()), VORLEX_OK);
+  {
+    HeapWatch zeros(0);
+    ASSERT_EQ(decode(rounded_down, second.img()), VORLEX_OK);
+  }
   EXPECT_EQ(first.difference_from(second), "");
 
   // Cropping this source to this shape leaves nothing of it.

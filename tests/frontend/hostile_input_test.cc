@@ -97,15 +97,11 @@ std::vector<Stream> damaged(const Stream& stream) {
 
 TEST(HostileInput, DamagedStreamsShowNothingOfWhatTheHeapHeld) {
   for (const Case& c : decodable_fixtures()) {
-    // libde265 allocates some pictures of more than 8 bits itself, and hands out a picture whose last slice was cut
-    // short without a warning, with what the heap held where the slice did not reach.
-    if (c.name == "hevc-hlg-by-sei") continue;
     for (const Stream& stream : damaged(c.stream())) {
       // Without a fill, valgrind or the memory sanitizer sees what is read before it is written.
       std::vector<Outcome> outcomes;
       for (const std::optional<uint8_t> fill : {std::optional<uint8_t>(0x00), std::optional<uint8_t>(0xFF), {}}) {
-        HeapWatch heap;
-        heap.fill = fill;
+        HeapWatch heap(fill);
         outcomes.push_back(decode(c, stream));
       }
       EXPECT_THAT(outcomes, testing::Each(outcomes[0])) << c.name << " in " << stream.size() << " bytes";

@@ -14,10 +14,24 @@ namespace {
 
 thread_local test::HeapWatch* watch = nullptr;
 
+// glibc fills a new block with the complement of the value's low byte, and nothing for a value of 0; the bit above the
+// byte keeps it filling for a fill of 0xFF. Other C libraries do not know the setting, and the sanitizers ignore it.
+void fill_c_heap(std::optional<uint8_t> fill) {
+#ifdef M_PERTURB
+  mallopt(M_PERTURB, fill ? 0x100 | (*fill ^ 0xFF) : 0);
+#endif
+}
+
 }  // namespace
 
-test::HeapWatch::HeapWatch() : outer_(std::exchange(watch, this)) {}
-test::HeapWatch::~HeapWatch() { watch = outer_; }
+test::HeapWatch::HeapWatch(std::optional<uint8_t> fill_with) : fill(fill_with), outer_(std::exchange(watch, this)) {
+  fill_c_heap(fill);
+}
+
+test::HeapWatch::~HeapWatch() {
+  watch = outer_;
+  fill_c_heap(outer_ != nullptr ? outer_->fill : std::nullopt);
+}
 
 void* heap_allocate(size_t size) {
   if (watch != nullptr && (++watch->allocations == watch->failing || size > watch->limit)) return nullptr;

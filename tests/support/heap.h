@@ -1,4 +1,5 @@
-// The heap under test. It fills every new block, so that a pixel from uninitialised memory shows.
+// The heap under test. It fills every new block, so that a pixel from uninitialised memory shows. The C heap, which
+// outside decoders use, is filled alike where the C library allows it.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,7 @@ namespace vorlex::test {
 struct HeapWatch {
   static constexpr uint8_t kDefaultFill = 0xCD;
 
-  HeapWatch();
+  explicit HeapWatch(std::optional<uint8_t> fill_with = kDefaultFill);
   HeapWatch(const HeapWatch&) = delete;
   ~HeapWatch();
 
@@ -22,7 +23,7 @@ struct HeapWatch {
 
   int failing = 0;
   size_t limit = SIZE_MAX;  // Larger blocks are refused.
-  std::optional<uint8_t> fill = kDefaultFill;
+  const std::optional<uint8_t> fill;
 
   int allocations = 0;
   ptrdiff_t live_bytes = 0;
