@@ -55,7 +55,7 @@ void load_columns(const Rows& rows, int x, V* columns) {
     // The first round of the transposition comes with the loads.
     v[y] = gather<V>([&](int part) {
       const ptrdiff_t at = rows.offset(part, x, y);
-      return simd::zip_low(simd::load_half(rows.first + at), simd::load_half(rows.ninth + at));
+      return simd::zip_halves(simd::load_halves(rows.first + at, rows.ninth + at));
     });
   }
   simd::transpose(v);

@@ -192,6 +192,23 @@ VORLEX_INLINE V zip_high(V a, V b) {
 }
 
 template <class V>
+VORLEX_INLINE V zip_halves(V a) {
+  using T = Lane<V>;
+  if constexpr (sizeof(T) == 1) {
+    const uint8x8x2_t zipped = vzip_u8(neon::low_bytes(a), neon::high_bytes(a));
+    return as<T>(vcombine_u8(zipped.val[0], zipped.val[1]));
+  } else if constexpr (sizeof(T) == 2) {
+    const uint16x8_t v = neon::raw(as<uint16_t>(a));
+    const uint16x4x2_t zipped = vzip_u16(vget_low_u16(v), vget_high_u16(v));
+    return as<T>(vcombine_u16(zipped.val[0], zipped.val[1]));
+  } else {
+    const uint32x4_t v = neon::raw(as<uint32_t>(a));
+    const uint32x2x2_t zipped = vzip_u32(vget_low_u32(v), vget_high_u32(v));
+    return as<T>(vcombine_u32(zipped.val[0], zipped.val[1]));
+  }
+}
+
+template <class V>
 VORLEX_INLINE V unzip_even(V a, V b) {
   return neon::unzip<0>(a, b);
 }

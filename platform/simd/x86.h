@@ -197,6 +197,15 @@ VORLEX_INLINE V zip_high(V a, V b) {
 }
 
 template <class V>
+VORLEX_INLINE V zip_halves(V a) {
+  if constexpr (sizeof(Lane<V>) == 1) {
+    return as<Lane<V>>(x86::permute<[](int i) { return i % 2 * 8 + i / 2; }>(as<uint8_t>(a)));
+  } else {
+    return zip_low(a, as<Lane<V>>(zip_high(as<uint64_t>(a), as<uint64_t>(a))));
+  }
+}
+
+template <class V>
 VORLEX_INLINE Like<int32_t, V> dot_low(V a, int16_t j, V b, int16_t k) {
   return x86::multiply_pairs(zip_low(a, b), x86::splat_pair<V>(j, k));
 }

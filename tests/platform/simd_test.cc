@@ -120,6 +120,7 @@ void check_moves() {
   if constexpr (sizeof(T) < 8) {
     CHECK(T, unzip_even(a, b), in[2 * i]);
     CHECK(T, unzip_odd(a, b), in[2 * i + 1]);
+    CHECK(T, zip_halves(a), in[i % 2 * n / 2 + i / 2]);
   }
 }
 
