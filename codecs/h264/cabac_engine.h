@@ -151,8 +151,10 @@ class CabacEngine {
 
   VORLEX_INLINE void shift_in(int bits) {
     offset_ <<= bits;
+    // Compared before the subtraction, so that the subtraction can set the flags for the branch.
+    const bool runs_out = waiting_ <= bits;
     waiting_ -= bits;
-    if (waiting_ <= 0) [[unlikely]] {
+    if (runs_out) [[unlikely]] {
       refill();
     }
   }
