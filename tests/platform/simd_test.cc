@@ -159,6 +159,8 @@ TEST(Simd, Transposes) {
   check_transposition<i16x8, 8, 8>();
   check_transposition<u8x16, 8, 16>();
   check_transposition<u8x16, 8, 8>();
+  check_transposition<u8x16, 4, 16>();
+  check_transposition<u8x16, 4, 4>();
   check_transposition<u8x16, 16, 16>();
 }
 
