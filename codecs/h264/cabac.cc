@@ -57,6 +57,8 @@ class CabacReader {
     engine_.q264td_cabac_set(static_cast<ptrdiff_t>((slice.header_bits + 7) / 8));
   }
 
+  static constexpr bool kShortModes = false;  // A mode is up to four bins, too much code to repeat sixteen times.
+
   VORLEX_INLINE void fail() { state_.has_failed = true; }
   VORLEX_INLINE bool has_failed() const { return state_.has_failed || bytes_left() < -kOverrunBytes; }
   VORLEX_INLINE bool has_more_macroblocks() { return !engine_.cabac_decode_terminate(); }
