@@ -188,8 +188,8 @@ class CabacReader {
                                            (kKind == kLuma8x8Block ? q264td_tbl_last_coeff_flag_cat_5[i] : i)];
       const int is_significant = engine_.cabac_decode(significant(i), ranges);
       // The branch is often mispredicted, so what either way needs is loaded before it.
-      ranges = pinned(significant(i + 1).lps_ranges);
-      const uint32_t last_ranges = pinned(last.lps_ranges);
+      ranges = CabacEngine::ahead(significant(i + 1));
+      const uint32_t last_ranges = CabacEngine::ahead(last);
       if (is_significant == 0) continue;
       *found++ = steps[i];
       if (engine_.cabac_decode(last, last_ranges) != 0) return found;

@@ -40,6 +40,11 @@
 //
 // kNativePlaneLoads tells whether the processor loads and stores planes of interleaved bytes by itself; elsewhere
 // load_planes and store_interleaved are a series of shuffles.
+//
+// kFewerScalarInstructions tells how a hot scalar loop is best written. On ARM, for fewer instructions: the compiler
+// selects by a condition without a branch, and a load with a register offset is one instruction. On x86-64, for a
+// short chain from one result to the next: the compiler may branch on a selection, so masks stand in for it, and a
+// load that waits on the chain lengthens it.
 #pragma once
 
 #include <array>
