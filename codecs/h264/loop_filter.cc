@@ -46,6 +46,14 @@ struct Rows {
   ptrdiff_t offset(int part, int x, int y) const { return part * to_partner + y * stride + x; }
 };
 
+// An address worked out where it is used. Left to itself, the compiler works out every address of a macroblock at the
+// start, and on ARM, with few registers, it then keeps most of them on the stack.
+template <class T>
+T* pinned_address(T* p) {
+  if constexpr (simd::kFewerScalarInstructions) asm volatile("" : "+r"(p));
+  return p;
+}
+
 // Eight columns, from x on.
 template <class V>
 void load_columns(const Rows& rows, int x, V* columns) {
@@ -55,7 +63,7 @@ void load_columns(const Rows& rows, int x, V* columns) {
     // The first round of the transposition comes with the loads.
     v[y] = gather<V>([&](int part) {
       const ptrdiff_t at = rows.offset(part, x, y);
-      return simd::zip_halves(simd::load_halves(rows.first + at, rows.ninth + at));
+      return simd::zip_halves(simd::load_halves(pinned_address(rows.first + at), pinned_address(rows.ninth + at)));
     });
   }
   simd::transpose(v);
@@ -70,7 +78,7 @@ void store_columns(const Rows& rows, int x, const V* columns) {
 #pragma GCC unroll 8
   for (int i = 0; i < 8; ++i) {
     scatter(v[i], [&](int part, u8x16 two_rows) {
-      uint8_t* to = (i < 4 ? rows.first : rows.ninth) + rows.offset(part, x, 2 * (i % 4));
+      uint8_t* to = pinned_address((i < 4 ? rows.first : rows.ninth) + rows.offset(part, x, 2 * (i % 4)));
       simd::store_halves(to, to + rows.stride, two_rows);
     });
   }
@@ -83,7 +91,7 @@ void load_four_columns(const Rows& rows, int x, V* columns) {
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
     v[i] = gather<V>([&](int part) {
-      const uint8_t* from = (i < 2 ? rows.first : rows.ninth) + rows.offset(part, x, 4 * (i % 2));
+      const uint8_t* from = pinned_address((i < 2 ? rows.first : rows.ninth) + rows.offset(part, x, 4 * (i % 2)));
       return simd::load_quarters(from, from + rows.stride, from + 2 * rows.stride, from + 3 * rows.stride);
     });
   }
@@ -99,7 +107,7 @@ void store_four_columns(const Rows& rows, int x, const V* columns) {
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
     scatter(v[i], [&](int part, u8x16 four_rows) {
-      uint8_t* to = (i < 2 ? rows.first : rows.ninth) + rows.offset(part, x, 4 * (i % 2));
+      uint8_t* to = pinned_address((i < 2 ? rows.first : rows.ninth) + rows.offset(part, x, 4 * (i % 2)));
       simd::store_quarter<0>(to, four_rows);
       simd::store_quarter<1>(to + rows.stride, four_rows);
       simd::store_quarter<2>(to + 2 * rows.stride, four_rows);
