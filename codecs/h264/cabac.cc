@@ -57,6 +57,8 @@ class CabacReader {
     engine_.q264td_cabac_set(static_cast<ptrdiff_t>((slice.header_bits + 7) / 8));
   }
 
+  static constexpr bool kShortModes = false;  // A mode is up to four bins, too much code to repeat sixteen times.
+
   VORLEX_INLINE void fail() { state_.has_failed = true; }
   VORLEX_INLINE bool has_failed() const { return state_.has_failed || bytes_left() < -kOverrunBytes; }
   VORLEX_INLINE bool has_more_macroblocks() { return !engine_.cabac_decode_terminate(); }
@@ -186,8 +188,8 @@ class CabacReader {
                                            (kKind == kLuma8x8Block ? q264td_tbl_last_coeff_flag_cat_5[i] : i)];
       const int is_significant = engine_.cabac_decode(significant(i), ranges);
       // The branch is often mispredicted, so what either way needs is loaded before it.
-      ranges = pinned(significant(i + 1).lps_ranges);
-      const uint32_t last_ranges = pinned(last.lps_ranges);
+      ranges = CabacEngine::ahead(significant(i + 1));
+      const uint32_t last_ranges = CabacEngine::ahead(last);
       if (is_significant == 0) continue;
       *found++ = steps[i];
       if (engine_.cabac_decode(last, last_ranges) != 0) return found;

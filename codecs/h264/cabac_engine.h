@@ -11,6 +11,7 @@
 #include "codecs/h264/cabac_tables.h"
 #include "platform/bytes.h"
 #include "platform/compiler.h"
+#include "platform/simd/simd.h"
 
 namespace vorlex::h264 {
 
@@ -105,23 +106,28 @@ class CabacEngine {
   // The first byte of which the decoder has used no bit.
   VORLEX_INLINE ptrdiff_t next_byte() const { return input_.offset - (waiting_ >> 3); }
 
+  // What a bin needs of its context that may be loaded before the bin before it ends, where that shortens the chain.
+  static VORLEX_INLINE uint32_t ahead(const CabacContext& context) {
+    if constexpr (simd::kFewerScalarInstructions) return 0;
+    return pinned(context.lps_ranges);
+  }
+
   VORLEX_INLINE int cabac_decode(CabacContext& context) { return cabac_decode(context, context.lps_ranges); }
 
-  // No branch depends on the bin. `lps_ranges` are the context's, which the caller may have fetched ahead.
+  // No branch depends on the bin. `lps_ranges` are what ahead() gave for the context.
   VORLEX_INLINE int cabac_decode(CabacContext& context, uint32_t lps_ranges) {
-    const CabacWord state = context.state;
-    const CabacWord lps_range = CabacWord{lps_ranges >> (range_ >> (kWordBits - 6) & 24) & 0xFF} << kUnitShift;
-    const CabacWord mps_range = range_ - lps_range;
-    const CabacWord is_mps = mask_if_below(offset_, mps_range);
-    range_ = lps_range ^ ((lps_range ^ mps_range) & is_mps);
-    offset_ -= mps_range & ~is_mps;
-    context = q264td_tbl_cabac_state[2 * state + 1 + is_mps];
-    renormalise();
-    return static_cast<int>(~(state ^ is_mps) & 1);
+    if constexpr (simd::kFewerScalarInstructions) return decode_counted(context);
+    return decode_chained(context, lps_ranges);
   }
 
   VORLEX_INLINE int cabac_bypass() {
     const CabacWord half = range_ >> 1;
+    if constexpr (simd::kFewerScalarInstructions) {
+      const int bin = offset_ >= half;
+      offset_ -= bin != 0 ? half : 0;
+      shift_in(1);
+      return bin;
+    }
     const CabacWord is_zero = mask_if_below(offset_, half);
     offset_ -= half & ~is_zero;
     shift_in(1);
@@ -144,6 +150,35 @@ class CabacEngine {
   // All ones or none.
   static VORLEX_INLINE CabacWord mask_if_below(CabacWord a, CabacWord b) { return pinned(-CabacWord{a < b}); }
 
+  // In few instructions: the compiler selects by condition, and the LPS range is a byte of the context in memory. The
+  // context's address is pinned in a register, or the compiler works it out again for each use.
+  VORLEX_INLINE int decode_counted(CabacContext& context) {
+    CabacContext* const at = pinned(&context);
+    const CabacWord state = at->state;
+    const CabacWord lps_range = reinterpret_cast<const uint8_t*>(&at->lps_ranges)[range_ >> (kWordBits - 3) & 3];
+    const CabacWord mps_range = range_ - (lps_range << kUnitShift);
+    const bool is_lps = offset_ >= mps_range;
+    range_ = is_lps ? lps_range << kUnitShift : mps_range;
+    offset_ = is_lps ? offset_ - mps_range : offset_;
+    *at = q264td_tbl_cabac_state[2 * state + (is_lps ? 1 : 0)];
+    renormalise();
+    return static_cast<int>((state ^ (is_lps ? 1 : 0)) & 1);
+  }
+
+  // With a short chain from one bin to the next: masks, which the compiler does not turn into branches, and the LPS
+  // range shifted out of a word that was loaded ahead.
+  VORLEX_INLINE int decode_chained(CabacContext& context, uint32_t lps_ranges) {
+    const CabacWord state = context.state;
+    const CabacWord lps_range = CabacWord{lps_ranges >> (range_ >> (kWordBits - 6) & 24) & 0xFF} << kUnitShift;
+    const CabacWord mps_range = range_ - lps_range;
+    const CabacWord is_mps = mask_if_below(offset_, mps_range);
+    range_ = lps_range ^ ((lps_range ^ mps_range) & is_mps);
+    offset_ -= mps_range & ~is_mps;
+    context = q264td_tbl_cabac_state[2 * state + 1 + is_mps];
+    renormalise();
+    return static_cast<int>(~(state ^ is_mps) & 1);
+  }
+
   VORLEX_INLINE void refill() {
     offset_ |= input_.fetch(kRefillBits / 8) >> (kWordBits - kRefillBits) << (kUnitShift - kRefillBits - waiting_);
     waiting_ += kRefillBits;
@@ -151,8 +186,10 @@ class CabacEngine {
 
   VORLEX_INLINE void shift_in(int bits) {
     offset_ <<= bits;
+    // Compared before the subtraction, so that the subtraction can set the flags for the branch.
+    const bool runs_out = waiting_ <= bits;
     waiting_ -= bits;
-    if (waiting_ <= 0) [[unlikely]] {
+    if (runs_out) [[unlikely]] {
       refill();
     }
   }

@@ -73,6 +73,8 @@ class CavlcReader {
     bits_.seek(slice.header_bits);
   }
 
+  static constexpr bool kShortModes = true;
+
   VORLEX_INLINE void fail() { has_failed_ = true; }
   VORLEX_INLINE bool has_failed() const { return has_failed_ || bits_.overrun(); }
   VORLEX_INLINE bool has_more_macroblocks() const { return q264td_bs_is_more_rbsp_data(bits_, trailing_bits_); }

@@ -46,6 +46,14 @@ struct Rows {
   ptrdiff_t offset(int part, int x, int y) const { return part * to_partner + y * stride + x; }
 };
 
+// An address worked out where it is used. Left to itself, the compiler works out every address of a macroblock at the
+// start, and on ARM, with few registers, it then keeps most of them on the stack.
+template <class T>
+T* pinned_address(T* p) {
+  if constexpr (simd::kFewerScalarInstructions) asm volatile("" : "+r"(p));
+  return p;
+}
+
 // Eight columns, from x on.
 template <class V>
 void load_columns(const Rows& rows, int x, V* columns) {
@@ -55,7 +63,7 @@ void load_columns(const Rows& rows, int x, V* columns) {
     // The first round of the transposition comes with the loads.
     v[y] = gather<V>([&](int part) {
       const ptrdiff_t at = rows.offset(part, x, y);
-      return simd::zip_low(simd::load_half(rows.first + at), simd::load_half(rows.ninth + at));
+      return simd::zip_halves(simd::load_halves(pinned_address(rows.first + at), pinned_address(rows.ninth + at)));
     });
   }
   simd::transpose(v);
@@ -70,8 +78,40 @@ void store_columns(const Rows& rows, int x, const V* columns) {
 #pragma GCC unroll 8
   for (int i = 0; i < 8; ++i) {
     scatter(v[i], [&](int part, u8x16 two_rows) {
-      uint8_t* to = (i < 4 ? rows.first : rows.ninth) + rows.offset(part, x, 2 * (i % 4));
+      uint8_t* to = pinned_address((i < 4 ? rows.first : rows.ninth) + rows.offset(part, x, 2 * (i % 4)));
       simd::store_halves(to, to + rows.stride, two_rows);
+    });
+  }
+}
+
+// Four columns, from x on: sixteen rows of four samples, turned.
+template <class V>
+void load_four_columns(const Rows& rows, int x, V* columns) {
+  V v[4];
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    v[i] = gather<V>([&](int part) {
+      const uint8_t* from = pinned_address((i < 2 ? rows.first : rows.ninth) + rows.offset(part, x, 4 * (i % 2)));
+      return simd::load_quarters(from, from + rows.stride, from + 2 * rows.stride, from + 3 * rows.stride);
+    });
+  }
+  simd::transpose<16>(v);
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) columns[i] = v[i];
+}
+
+template <class V>
+void store_four_columns(const Rows& rows, int x, const V* columns) {
+  V v[4] = {columns[0], columns[1], columns[2], columns[3]};
+  simd::transpose<4>(v);
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    scatter(v[i], [&](int part, u8x16 four_rows) {
+      uint8_t* to = pinned_address((i < 2 ? rows.first : rows.ninth) + rows.offset(part, x, 4 * (i % 2)));
+      simd::store_quarter<0>(to, four_rows);
+      simd::store_quarter<1>(to + rows.stride, four_rows);
+      simd::store_quarter<2>(to + 2 * rows.stride, four_rows);
+      simd::store_quarter<3>(to + 3 * rows.stride, four_rows);
     });
   }
 }
@@ -94,14 +134,26 @@ void filter_luma_columns(const Rows& rows, bool has_left, const Thresholds<V>& o
     store_columns(rows, 8, line + 8);
     return;
   }
+  // Each group of four columns is stored as soon as no edge is left to change it, so that fewer are held at a time.
   load_columns(rows, -4, line - 4);
   filter_luma_strongly(line, outer);
-  if (kHas4x4Blocks) load_columns(rows, 8, line + 8);
-  load_columns(rows, 4, line + 4);
-  filter_inner_edges();
-  store_columns(rows, -4, line - 4);
-  store_columns(rows, 4, line + 4);
-  if (kHas4x4Blocks) store_columns(rows, 8, line + 8);
+  if constexpr (kHas4x4Blocks) {
+    store_four_columns(rows, -4, line - 4);
+    load_four_columns(rows, 4, line + 4);
+    filter_luma(line + 4, inner_4x4);
+    store_four_columns(rows, 0, line);
+    load_four_columns(rows, 8, line + 8);
+    filter_luma(line + 8, inner);
+    store_four_columns(rows, 4, line + 4);
+    load_four_columns(rows, 12, line + 12);
+    filter_luma(line + 12, inner_4x4);
+    store_columns(rows, 8, line + 8);
+  } else {
+    store_columns(rows, -4, line - 4);
+    load_columns(rows, 4, line + 4);
+    filter_luma(line + 8, inner);
+    store_columns(rows, 4, line + 4);
+  }
 }
 
 template <class V>

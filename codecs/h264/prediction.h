@@ -79,6 +79,15 @@ constexpr intra::Tap tap_at(int mode, int x, int y) {
   }
 }
 
+// The places of the left side that the pairs of rows of kHorizontal repeat.
+inline constexpr auto kHorizontalPairs = [] {
+  std::array<std::array<uint8_t, 16>, 4> pairs = {};
+  for (int pair = 0; pair < 4; ++pair) {
+    for (int i = 0; i < 16; ++i) pairs[pair][i] = left(2 * pair + i / 8);
+  }
+  return pairs;
+}();
+
 struct Mode {
   intra::Taps4x4 pairs[4];
   alignas(16) uint8_t top_only_mask[16];
@@ -117,11 +126,21 @@ VORLEX_INLINE Block8x8 q264t_ipred_8x8_l(ConstPlane block, u8x16 top, int mode, 
   const bool has_corner = (neighbours & kAboveLeft) != 0;
   const u8x16 from_corner = slide<15>(simd::splat<u8x16>(block.row(-1)[has_corner ? -1 : 0]), top);
   const u8x16 smooth_top = smooth(from_corner, top, lookup(top, kAfter));
+  if (mode == kVertical) {
+    const u8x16 rows = simd::as<uint8_t>(simd::zip_low(as<uint64_t>(smooth_top), as<uint64_t>(smooth_top)));
+    return {rows, rows, rows, rows};
+  }
   const simd::u32x4 column = {intra::load_column_upwards(block.at(-1, 4)), intra::load_column_upwards(block.at(-1, 0))};
   u8x16 side = as<uint8_t>(simd::zip_low(as<uint64_t>(column), as<uint64_t>(from_corner)));
   if (!has_corner) side[edge_8x8::kCorner] = block.row(0)[-1];
   const u8x16 smooth_side = smooth(lookup(side, kBefore), side, slide<1>(side, slide<7>(top, top)));
 
+  if (mode == kHorizontal) {
+    const auto pair = [&](int i) {
+      return lookup(smooth_side, simd::load<u8x16>(edge_8x8::kHorizontalPairs[i].data()));
+    };
+    return {pair(0), pair(1), pair(2), pair(3)};
+  }
   if (mode == kDc) {
     constexpr u8x16 kHalf = {255, 255, 255, 255, 255, 255, 255, 255};
     const auto mean =

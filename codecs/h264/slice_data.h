@@ -35,16 +35,26 @@ VORLEX_INLINE void set_both(T* left, T* above, int size, int value) {
   std::memset(above, value, size);
 }
 
-// The modes of blocks that are kSpan 4x4 blocks wide (8.3.1.1, 8.3.2.1).
+// The mode of block i, predicted from the modes beside it.
+template <int kSpan, class Reader>
+VORLEX_INLINE void read_block_mode(Reader& reader, q264td_core& core, int i) {
+  int8_t* left = &core.left.modes[block_y(i) * kSpan];
+  int8_t* above = &core.above.modes[block_x(i) * kSpan];
+  const int lower = std::min(*left, *above);
+  core.modes[i] = reader.block_mode(lower == Border::kNoMode ? kDc : lower);
+  set_both(left, above, kSpan, core.modes[i]);
+}
+
+// The modes of blocks that are kSpan 4x4 blocks wide (8.3.1.1, 8.3.2.1). Where a mode takes a few instructions, the
+// places of all sixteen are worked out while compiling.
 template <int kSpan, class Reader>
 VORLEX_INLINE void read_block_modes(Reader& reader, q264td_core& core) {
+  if constexpr (Reader::kShortModes) {
+#pragma GCC unroll 16
+    for (int i = 0; i < 16 / (kSpan * kSpan); ++i) read_block_mode<kSpan>(reader, core, i);
+  } else {
 #pragma GCC unroll 4
-  for (int i = 0; i < 16 / (kSpan * kSpan); ++i) {
-    int8_t* left = &core.left.modes[block_y(i) * kSpan];
-    int8_t* above = &core.above.modes[block_x(i) * kSpan];
-    const int lower = std::min(*left, *above);
-    core.modes[i] = reader.block_mode(lower == Border::kNoMode ? kDc : lower);
-    set_both(left, above, kSpan, core.modes[i]);
+    for (int i = 0; i < 16 / (kSpan * kSpan); ++i) read_block_mode<kSpan>(reader, core, i);
   }
 }
 

@@ -53,6 +53,7 @@ VORLEX_INLINE V unzip(V a, V b) {
 }  // namespace neon
 
 inline constexpr bool kNativePlaneLoads = true;
+inline constexpr bool kFewerScalarInstructions = true;
 
 // Defines `name` on lanes of type T as one instruction.
 #define VORLEX_LANE_OP(name, T, intrinsic) \
@@ -194,6 +195,23 @@ VORLEX_INLINE V zip_low(V a, V b) {
 template <class V>
 VORLEX_INLINE V zip_high(V a, V b) {
   return neon::zip<1>(a, b);
+}
+
+template <class V>
+VORLEX_INLINE V zip_halves(V a) {
+  using T = Lane<V>;
+  if constexpr (sizeof(T) == 1) {
+    const uint8x8x2_t zipped = vzip_u8(neon::low_bytes(a), neon::high_bytes(a));
+    return as<T>(vcombine_u8(zipped.val[0], zipped.val[1]));
+  } else if constexpr (sizeof(T) == 2) {
+    const uint16x8_t v = neon::raw(as<uint16_t>(a));
+    const uint16x4x2_t zipped = vzip_u16(vget_low_u16(v), vget_high_u16(v));
+    return as<T>(vcombine_u16(zipped.val[0], zipped.val[1]));
+  } else {
+    const uint32x4_t v = neon::raw(as<uint32_t>(a));
+    const uint32x2x2_t zipped = vzip_u32(vget_low_u32(v), vget_high_u32(v));
+    return as<T>(vcombine_u32(zipped.val[0], zipped.val[1]));
+  }
 }
 
 template <class V>

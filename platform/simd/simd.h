@@ -21,6 +21,7 @@
 //   narrow_sat<T, n = 0>(a, b)       a >> n, then b >> n, clamped to T: i16 to u8 or i8, i32 to u16 or i16
 //   narrow_wrap<n>(a, b)             i32 to i16: the low 16 bits of a >> n, then of b >> n; n is 1 to 16
 //   zip_low, zip_high (a, b)         a0 b0 a1 b1 ... from the low or high halves; any lane size
+//   zip_halves(a)                    128 bits: a0 an a1 an+1 ..., the low half with the high; 8- to 32-bit lanes
 //   unzip_even, unzip_odd (a, b)     a0 a2 ... b0 b2 ... or a1 a3 ... b1 b3 ...; 8- to 32-bit lanes
 //   lookup(table, indexes)           u8: table[index] for an index below 16, and 0 for one of 128 or more
 //   slide<n>(a, b)                   128 bits: the lanes of a from n on, followed by the first n of b
@@ -40,6 +41,11 @@
 //
 // kNativePlaneLoads tells whether the processor loads and stores planes of interleaved bytes by itself; elsewhere
 // load_planes and store_interleaved are a series of shuffles.
+//
+// kFewerScalarInstructions tells how a hot scalar loop is best written. On ARM, for fewer instructions: the compiler
+// selects by a condition without a branch, and a load with a register offset is one instruction. On x86-64, for a
+// short chain from one result to the next: the compiler may branch on a selection, so masks stand in for it, and a
+// load that waits on the chain lengthens it.
 #pragma once
 
 #include <array>

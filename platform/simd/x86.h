@@ -17,6 +17,7 @@ namespace vorlex::simd {
 inline namespace VORLEX_SIMD_WIDTH {
 
 inline constexpr bool kNativePlaneLoads = false;
+inline constexpr bool kFewerScalarInstructions = false;
 
 template <class V>
 VORLEX_INLINE V load(const void* from) {
@@ -194,6 +195,15 @@ VORLEX_INLINE V zip_low(V a, V b) {
 template <class V>
 VORLEX_INLINE V zip_high(V a, V b) {
   return as<Lane<V>>(x86::unpack_high(x86::as_unsigned(a), x86::as_unsigned(b)));
+}
+
+template <class V>
+VORLEX_INLINE V zip_halves(V a) {
+  if constexpr (sizeof(Lane<V>) == 1) {
+    return as<Lane<V>>(x86::permute<[](int i) { return i % 2 * 8 + i / 2; }>(as<uint8_t>(a)));
+  } else {
+    return zip_low(a, as<Lane<V>>(zip_high(as<uint64_t>(a), as<uint64_t>(a))));
+  }
 }
 
 template <class V>

@@ -122,6 +122,7 @@ void check_moves() {
   if constexpr (sizeof(T) < 8) {
     CHECK(T, unzip_even(a, b), in[2 * i]);
     CHECK(T, unzip_odd(a, b), in[2 * i + 1]);
+    CHECK(T, zip_halves(a), in[i % 2 * n / 2 + i / 2]);
   }
 }
 
@@ -160,6 +161,8 @@ TEST(Simd, Transposes) {
   check_transposition<i16x8, 8, 8>();
   check_transposition<u8x16, 8, 16>();
   check_transposition<u8x16, 8, 8>();
+  check_transposition<u8x16, 4, 16>();
+  check_transposition<u8x16, 4, 4>();
   check_transposition<u8x16, 16, 16>();
 }
 
