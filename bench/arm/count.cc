@@ -61,8 +61,7 @@ int count(const char* program, const std::string& side, const std::string& name,
   if (c == cases.end() || rounds < 1) return std::fprintf(stderr, "no stream %s\n", name.c_str()), 2;
   claim_neon();
   // The heap of the benchmark, which leaves new blocks as they come.
-  test::HeapWatch heap;
-  heap.fill.reset();
+  const test::HeapWatch heap(std::nullopt);
   const auto thumbnail = thumbnail_picture();
   const Job job = side == "ours" ? our_thumbnail(*c, c->stream(), thumbnail) : libavcodec_thumbnail(*c, thumbnail);
   bool succeeded = job();
