@@ -93,6 +93,11 @@ TEST(Simd, Arithmetic) {
         in[n / 2 + i] * (in[n + n / 2 + i] >> 1) + in[n + n / 2 + i] * (in[n + n / 2 + i] & 7));
   CHECK(int16_t, product_low(a, -2841), x * -2841);
   CHECK(int16_t, product_high(a, 32767), in[n / 2 + i] * 32767);
+  CHECK(int16_t, product_low(a, b), x * y);
+  CHECK_VECTOR(i16x8, lane_product<5>(a, b), in[5] * y);
+  CHECK_VECTOR(i16x8, lane_dot<2>(a, b, b, a), in[2] * y + in[n + 2] * x);
+  CHECK_VECTOR(i32x4, reverse(a), in[3 - i]);
+  CHECK(int16_t, product_high(a, b), in[n / 2 + i] * in[n + n / 2 + i]);
   CHECK(uint8_t, add_pairs(a), in[2 * i] + in[2 * i + 1]);
   CHECK(int16_t, add_pairs(a, b), in[2 * i] + in[2 * i + 1]);
   CHECK(uint8_t, dot_pairs(a, as<int8_t>(b) >> 1),  // Halved, b keeps the sums within 16 bits.
@@ -199,6 +204,10 @@ TEST(Simd, LoadsAndStores) {
     EXPECT_EQ(quarters[i], 1 + 4 * i);
     EXPECT_EQ(odd[i], 2 + 2 * i);
   }
+
+  u8x16 run[4];
+  load_run(&source[1], run);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(run[i / 16][i % 16], i + 1);
 
   const auto widened = load_widen<Native<int16_t>>(&source[3]);
   for (int i = 0; i < kLanes<Native<int16_t>>; ++i) EXPECT_EQ(widened[i], 3 + i);
