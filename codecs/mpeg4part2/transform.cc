@@ -229,7 +229,8 @@ struct Add {
 // The way of one extent through the transform. Each has a function of its own, so that the registers of the small
 // ones are not allocated for the large ones.
 template <class Extent, class Finish>
-__attribute__((noinline)) void transform_extent(Block& block, Plane to) {
+__attribute__((noinline)) void transform_extent(Block& block, uint8_t* samples, ptrdiff_t stride) {
+  const Plane to = {samples, stride};
   i16x8 rows[8] = {};
 #pragma GCC unroll 8
   for (int i = 0; i < Extent::kColumns; ++i) rows[i] = load<i16x8>(&block.coefficients[Block::index(0, i)]);
@@ -245,7 +246,7 @@ VORLEX_INLINE void transform_block(Block& block, Plane to) {
   load_columns(block, columns);
   by_extent(
       extent_of(columns), [&](auto extent) __attribute__((always_inline)) {
-        transform_extent<decltype(extent), Finish>(block, to);
+        transform_extent<decltype(extent), Finish>(block, to.data, to.stride);
       });
 }
 
