@@ -174,10 +174,11 @@ constexpr uint32_t kColumnsFrom4 = 0x1'0000;
 // Each saturating narrowing keeps a lane nonzero, and the second merges neighbours: the low 32 bits are a byte each
 // for row 1 and rows 2-3, 4-5 and 6-7, the others two bytes each for the columns from 2 and from 4 on. The processor
 // moves it out of the vector unit once for the whole block.
-VORLEX_INLINE uint64_t extent_of(const i16x8 (&columns)[8]) {
-  const i16x8 from4 = (columns[4] | columns[5]) | (columns[6] | columns[7]);
-  const i16x8 from2 = (columns[2] | columns[3]) | from4;
-  const i16x8 rows = (columns[0] | columns[1] | from2) & i16x8{0, -1, -1, -1, -1, -1, -1, -1};
+// `pairs` holds the columns ORed two by two.
+VORLEX_INLINE uint64_t extent_of(const i16x8 (&pairs)[4]) {
+  const i16x8 from4 = pairs[2] | pairs[3];
+  const i16x8 from2 = pairs[1] | from4;
+  const i16x8 rows = (pairs[0] | from2) & i16x8{0, -1, -1, -1, -1, -1, -1, -1};
   const u64x2 folded =
       zip_low(as<uint64_t>(from2), as<uint64_t>(from4)) | zip_high(as<uint64_t>(from2), as<uint64_t>(from4));
   const i8x16 lanes = narrow_sat<int8_t>(rows, as<int16_t>(folded));
@@ -242,10 +243,10 @@ __attribute__((noinline)) void transform_extent(Block& block, uint8_t* samples, 
 // Transforms a block into samples for the plane, and clears it.
 template <class Finish>
 VORLEX_INLINE void transform_block(Block& block, Plane to) {
-  i16x8 columns[8];
-  load_columns(block, columns);
+  i16x8 pairs[4];
+  load_folded(block.coefficients, pairs);
   by_extent(
-      extent_of(columns), [&](auto extent) __attribute__((always_inline)) {
+      extent_of(pairs), [&](auto extent) __attribute__((always_inline)) {
         transform_extent<decltype(extent), Finish>(block, to.data, to.stride);
       });
 }
@@ -264,9 +265,10 @@ void put_side_by_side(Block* blocks, Plane first, Plane second) {
   i16x8 columns[2][8];
   load_columns(blocks[0], columns[0]);
   load_columns(blocks[1], columns[1]);
-  i16x8 both[8];
-#pragma GCC unroll 8
-  for (int i = 0; i < 8; ++i) both[i] = columns[0][i] | columns[1][i];
+  i16x8 both[4];
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i)
+    both[i] = (columns[0][2 * i] | columns[1][2 * i]) | (columns[0][2 * i + 1] | columns[1][2 * i + 1]);
   by_extent(
       extent_of(both), [&](auto extent) __attribute__((always_inline)) {
         clear<decltype(extent)>(blocks[0]);

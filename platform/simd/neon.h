@@ -315,6 +315,23 @@ VORLEX_INLINE void load_run(const void* from, V (&run)[kCount]) {
   }
 }
 
+template <class V, size_t kCount>
+VORLEX_INLINE void load_folded(const void* from, V (&folded)[kCount]) {
+  struct Run {
+    uint8_t bytes[32 * kCount];
+  };
+  const auto* next = static_cast<const uint8_t*>(from);
+#pragma GCC unroll 8
+  for (size_t i = 0; i < kCount; ++i) {
+    u8x16 both;
+    asm("vld1.8 {d28-d31}, [%1]!\n\tvorr %q0, q14, q15"
+        : "=w"(both), "+r"(next)
+        : "m"(*static_cast<const Run*>(from))
+        : "d28", "d29", "d30", "d31");
+    folded[i] = as<Lane<V>>(both);
+  }
+}
+
 template <int kCount, class V = u8x16>
 VORLEX_INLINE std::array<V, kCount> load_planes(const uint8_t* from) {
   if constexpr (kCount == 2) {

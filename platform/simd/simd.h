@@ -34,6 +34,7 @@
 //   load_widen<V>(p)                 bytes from memory, one to each 16-bit lane
 //   store_narrow(p, v)               the reverse: i16 lanes, clamped to bytes
 //   load_run(p, v)                   the vectors of an array v, one after another in memory; an even number
+//   load_folded(p, v)                the same for twice as many vectors, each two of them ORed into one of v
 //   load_blocks<n, V>(p)             n vectors, so that narrowing them two by two to one keeps the order of memory
 //   load_planes<n, V>(p)             n = 2, 3, 4 interleaved bytes from memory into a vector each
 //   store_interleaved(p, a, b, ...)  the reverse

@@ -374,6 +374,14 @@ VORLEX_INLINE void load_run(const void* from, V (&run)[kCount]) {
   for (size_t i = 0; i < kCount; ++i) run[i] = load<V>(static_cast<const uint8_t*>(from) + sizeof(V) * i);
 }
 
+template <class V, size_t kCount>
+VORLEX_INLINE void load_folded(const void* from, V (&folded)[kCount]) {
+  const auto* bytes = static_cast<const uint8_t*>(from);
+#pragma GCC unroll 8
+  for (size_t i = 0; i < kCount; ++i)
+    folded[i] = load<V>(bytes + 2 * sizeof(V) * i) | load<V>(bytes + (2 * i + 1) * sizeof(V));
+}
+
 template <int kCount, class V = u8x16>
 VORLEX_INLINE std::array<V, kCount> load_planes(const uint8_t* from) {
   using x86::gather3, x86::gather4, x86::permute;

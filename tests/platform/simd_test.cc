@@ -208,6 +208,10 @@ TEST(Simd, LoadsAndStores) {
   u8x16 run[4];
   load_run(&source[1], run);
   for (int i = 0; i < 64; ++i) EXPECT_EQ(run[i / 16][i % 16], i + 1);
+  u8x16 folded[2];
+  load_folded(&source[1], folded);
+  for (int i = 0; i < 32; ++i)
+    EXPECT_EQ(folded[i / 16][i % 16], (i / 16 * 32 + i % 16 + 1) | (i / 16 * 32 + i % 16 + 17));
 
   const auto widened = load_widen<Native<int16_t>>(&source[3]);
   for (int i = 0; i < kLanes<Native<int16_t>>; ++i) EXPECT_EQ(widened[i], 3 + i);
