@@ -175,6 +175,12 @@ VORLEX_INLINE V abs_diff(V a, V b) {
   return sub_sat(a, b) | sub_sat(b, a);
 }
 
+// (a + 255 - b + 1) >> 1 is 128 more.
+template <class V>
+VORLEX_INLINE Like<int8_t, V> sub_half(V a, V b) {
+  return as<int8_t>(avg_round(a, ~b) ^ 0x80);
+}
+
 template <class V>
 VORLEX_INLINE V avg_floor(V a, V b) {
   return avg_round(a, b) - ((a ^ b) & 1);
