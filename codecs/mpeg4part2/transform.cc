@@ -171,17 +171,16 @@ constexpr uint32_t kRowsFrom2 = 0x100;
 constexpr uint32_t kRowsFrom4 = 0x1'0000;
 constexpr uint32_t kColumnsFrom4 = 0x1'0000;
 
-// Each saturating narrowing keeps a lane nonzero, and the second merges neighbours: the low 32 bits are a byte each
+// Each saturating narrowing keeps a lane nonzero, and the later ones merge neighbours: the low 32 bits are a byte each
 // for row 1 and rows 2-3, 4-5 and 6-7, the others two bytes each for the columns from 2 and from 4 on. The processor
-// moves it out of the vector unit once for the whole block.
-// `pairs` holds the columns ORed two by two.
+// moves it out of the vector unit once for the whole block. `pairs` holds the columns ORed two by two.
 VORLEX_INLINE uint64_t extent_of(const i16x8 (&pairs)[4]) {
   const i16x8 from4 = pairs[2] | pairs[3];
   const i16x8 from2 = pairs[1] | from4;
-  const i16x8 rows = (pairs[0] | from2) & i16x8{0, -1, -1, -1, -1, -1, -1, -1};
-  const u64x2 folded =
-      zip_low(as<uint64_t>(from2), as<uint64_t>(from4)) | zip_high(as<uint64_t>(from2), as<uint64_t>(from4));
-  const i8x16 lanes = narrow_sat<int8_t>(rows, as<int16_t>(folded));
+  i16x8 rows = pairs[0] | from2;
+  rows[0] = 0;
+  const i8x16 columns = narrow_sat<int8_t>(from2, from4);
+  const i8x16 lanes = narrow_sat<int8_t>(rows, as<int16_t>(columns));
   return as<uint64_t>(narrow_sat<int8_t>(as<int16_t>(lanes), as<int16_t>(lanes)))[0];
 }
 
