@@ -3,7 +3,8 @@
 // In intra pictures most blocks hold a few coefficients in their first row, or in the 2x2 or 4x4 corner at the top
 // left. The transform learns which from the coefficients and leaves out the products of zeros in both passes: the first
 // needs only the columns that hold coefficients and, with four rows or fewer, half the lanes; the second needs as many
-// inputs as there are rows, and a single row needs no second pass at all.
+// inputs as there are rows, and a single row needs no second pass at all. One or two rows take the first pass along
+// the row instead, a coefficient at a time, and each extent has a function of its own.
 #include "codecs/mpeg4part2/transform.h"
 
 #include "platform/simd/simd.h"
@@ -85,11 +86,57 @@ struct Extent {
   static constexpr int kRows = kRowCount;
 };
 
+// What each coefficient of a row adds to the first four outputs of the butterfly: to the even part from columns 0, 2,
+// 4 and 6, and from the others to the odd part before its products by kHalfRoot2, which only outputs 1 and 2 have.
+constexpr i16x8 kRowWeights[8] = {
+    {2048, 2048, 2048, 2048},   {kW1, kW1 + kW7, kW1 - kW7, kW7},
+    {kW2, kW6, -kW6, -kW2},     {kW3, kW5 - kW3, -kW3 - kW5, -kW5},
+    {2048, -2048, -2048, 2048}, {kW5, -kW3 - kW5, kW3 - kW5, kW3},
+    {kW6, -kW2, kW2, -kW6},     {kW7, kW7 - kW1, kW1 + kW7, -kW1},
+};
+
+// The first pass of the row that lane kRow of the columns holds, as a vector of its outputs. A row fills only one lane
+// of each column, so when there are one or two of them, products by each coefficient in turn fill four lanes where the
+// butterfly would fill one.
+template <int kInputs, int kRow>
+VORLEX_INLINE i16x8 row_pass(const i16x8 (&columns)[8]) {
+  // c[i] * kRowWeights[i] + c[k] * kRowWeights[k], for the inputs that may be nonzero.
+  const auto dot = [&columns](int i, int k) __attribute__((always_inline)) {
+    if (k >= kInputs) return lane_product<kRow>(columns[i], kRowWeights[i]);
+    return lane_dot<kRow>(columns[i], kRowWeights[i], columns[k], kRowWeights[k]);
+  };
+  i32x4 even = dot(0, 4) + (1 << (RowPass::kShift - 1));
+  i32x4 odd = dot(1, 3);
+  if constexpr (kInputs > 2) even += dot(2, 6);
+  if constexpr (kInputs > 4) odd += dot(5, 7);
+  odd = select(i32x4{-1, 0, 0, -1}, odd, shift_right_round<8>(odd * kHalfRoot2));
+  const i32x4 low = even + odd;
+  const i32x4 difference = even - odd;
+  return narrow_wrap<RowPass::kShift>(low, reverse(difference));
+}
+
 // From the columns of coefficients to the rows of samples.
 template <class Extent, class V>
 VORLEX_INLINE void idct(V (&v)[8]) {
   Like<int32_t, V> low[8];
   Like<int32_t, V> high[8];
+  if constexpr (Extent::kRows <= 2 && kLanes<V> == Block::kSide) {
+    if constexpr (Extent::kRows == 1) {
+      // The second pass of a lone row: (256 * c + 8192) >> 14 in every row.
+      const V row = shift_right_round<6>(row_pass<Extent::kColumns, 0>(v));
+#pragma GCC unroll 8
+      for (int i = 0; i < 8; ++i) v[i] = row;
+      return;
+    }
+    const V second = row_pass<Extent::kColumns, 1>(v);
+    v[0] = row_pass<Extent::kColumns, 0>(v);
+    v[1] = second;
+    butterfly<ColumnPass, Lanes::kLow, Extent::kRows>(v, low);
+    butterfly<ColumnPass, Lanes::kHigh, Extent::kRows>(v, high);
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) v[i] = narrow_sat<int16_t, ColumnPass::kShift>(low[i], high[i]);
+    return;
+  }
   butterfly<RowPass, Lanes::kLow, Extent::kColumns>(v, low);
   if constexpr (Extent::kRows > 4) {
     butterfly<RowPass, Lanes::kHigh, Extent::kColumns>(v, high);
@@ -124,16 +171,16 @@ constexpr uint32_t kRowsFrom2 = 0x100;
 constexpr uint32_t kRowsFrom4 = 0x1'0000;
 constexpr uint32_t kColumnsFrom4 = 0x1'0000;
 
-// Each saturating narrowing keeps a lane nonzero, and the second merges neighbours: the low 32 bits are a byte each
+// Each saturating narrowing keeps a lane nonzero, and the later ones merge neighbours: the low 32 bits are a byte each
 // for row 1 and rows 2-3, 4-5 and 6-7, the others two bytes each for the columns from 2 and from 4 on. The processor
-// moves it out of the vector unit once for the whole block.
-VORLEX_INLINE uint64_t extent_of(const i16x8 (&columns)[8]) {
-  const i16x8 from4 = (columns[4] | columns[5]) | (columns[6] | columns[7]);
-  const i16x8 from2 = (columns[2] | columns[3]) | from4;
-  const i16x8 rows = (columns[0] | columns[1] | from2) & i16x8{0, -1, -1, -1, -1, -1, -1, -1};
-  const u64x2 folded =
-      zip_low(as<uint64_t>(from2), as<uint64_t>(from4)) | zip_high(as<uint64_t>(from2), as<uint64_t>(from4));
-  const i8x16 lanes = narrow_sat<int8_t>(rows, as<int16_t>(folded));
+// moves it out of the vector unit once for the whole block. `pairs` holds the columns ORed two by two.
+VORLEX_INLINE uint64_t extent_of(const i16x8 (&pairs)[4]) {
+  const i16x8 from4 = pairs[2] | pairs[3];
+  const i16x8 from2 = pairs[1] | from4;
+  i16x8 rows = pairs[0] | from2;
+  rows[0] = 0;
+  const i8x16 columns = narrow_sat<int8_t>(from2, from4);
+  const i8x16 lanes = narrow_sat<int8_t>(rows, as<int16_t>(columns));
   return as<uint64_t>(narrow_sat<int8_t>(as<int16_t>(lanes), as<int16_t>(lanes)))[0];
 }
 
@@ -159,32 +206,48 @@ VORLEX_INLINE void clear(Block& block) {
   for (int i = 0; i < Extent::kColumns; ++i) store(&block[Block::index(0, i)], i16x8{});
 }
 
-VORLEX_INLINE void load_columns(const Block& block, i16x8 (&columns)[8]) {
-#pragma GCC unroll 8
-  for (int i = 0; i < 8; ++i) columns[i] = load<i16x8>(&block.coefficients[Block::index(0, i)]);
-}
-
-// Transforms a block into rows of samples for `finish`, and clears it.
-template <class Finish>
-VORLEX_INLINE void transform_block(Block& block, Finish finish) {
-  i16x8 rows[8];
-  load_columns(block, rows);
-  by_extent(
-      extent_of(rows), [&](auto extent) __attribute__((always_inline)) {
-        clear<decltype(extent)>(block);
-        idct<decltype(extent)>(rows);
-        finish(rows);
-      });
-}
+VORLEX_INLINE void load_columns(const Block& block, i16x8 (&columns)[8]) { load_run(block.coefficients, columns); }
 
 VORLEX_INLINE void put_rows(const i16x8 (&rows)[8], Plane to) {
 #pragma GCC unroll 4
   for (int y = 0; y < 8; y += 2) store_halves(to.row(y), to.row(y + 1), narrow_sat<uint8_t>(rows[y], rows[y + 1]));
 }
 
-void put_block(Block& block, Plane to) {
-  transform_block(
-      block, [to](const i16x8(&rows)[8]) __attribute__((always_inline)) { put_rows(rows, to); });
+// What becomes of the samples of a block: they replace those of the plane, or are added to them.
+struct Put {
+  static VORLEX_INLINE void finish(i16x8 (&rows)[8], Plane to) { put_rows(rows, to); }
+};
+
+struct Add {
+  static VORLEX_INLINE void finish(i16x8 (&rows)[8], Plane to) {
+#pragma GCC unroll 8
+    for (int y = 0; y < 8; ++y) rows[y] = add_sat(rows[y], load_widen(to.row(y)));
+    put_rows(rows, to);
+  }
+};
+
+// The way of one extent through the transform. Each has a function of its own, so that the registers of the small
+// ones are not allocated for the large ones.
+template <class Extent, class Finish>
+__attribute__((noinline)) void transform_extent(Block& block, uint8_t* samples, ptrdiff_t stride) {
+  const Plane to = {samples, stride};
+  i16x8 rows[8] = {};
+#pragma GCC unroll 8
+  for (int i = 0; i < Extent::kColumns; ++i) rows[i] = load<i16x8>(&block.coefficients[Block::index(0, i)]);
+  clear<Extent>(block);
+  idct<Extent>(rows);
+  Finish::finish(rows, to);
+}
+
+// Transforms a block into samples for the plane, and clears it.
+template <class Finish>
+VORLEX_INLINE void transform_block(Block& block, Plane to) {
+  i16x8 pairs[4];
+  load_folded(block.coefficients, pairs);
+  by_extent(
+      extent_of(pairs), [&](auto extent) __attribute__((always_inline)) {
+        transform_extent<decltype(extent), Finish>(block, to.data, to.stride);
+      });
 }
 
 VORLEX_INLINE void put_dc(Block& block, Plane to) {
@@ -201,9 +264,10 @@ void put_side_by_side(Block* blocks, Plane first, Plane second) {
   i16x8 columns[2][8];
   load_columns(blocks[0], columns[0]);
   load_columns(blocks[1], columns[1]);
-  i16x8 both[8];
-#pragma GCC unroll 8
-  for (int i = 0; i < 8; ++i) both[i] = columns[0][i] | columns[1][i];
+  i16x8 both[4];
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i)
+    both[i] = (columns[0][2 * i] | columns[1][2 * i]) | (columns[0][2 * i + 1] | columns[1][2 * i + 1]);
   by_extent(
       extent_of(both), [&](auto extent) __attribute__((always_inline)) {
         clear<decltype(extent)>(blocks[0]);
@@ -231,8 +295,8 @@ VORLEX_INLINE void put_pair(Block* blocks, unsigned ac_pattern, Plane first, Pla
     if ((ac_pattern & 3) != 0) return put_side_by_side<V>(blocks, first, second);
     ac_pattern = 0;
   }
-  (ac_pattern & 2) != 0 ? put_block(blocks[0], first) : put_dc(blocks[0], first);
-  (ac_pattern & 1) != 0 ? put_block(blocks[1], second) : put_dc(blocks[1], second);
+  (ac_pattern & 2) != 0 ? transform_block<Put>(blocks[0], first) : put_dc(blocks[0], first);
+  (ac_pattern & 1) != 0 ? transform_block<Put>(blocks[1], second) : put_dc(blocks[1], second);
 }
 
 VORLEX_INLINE void put_macroblock(Block* blocks, unsigned ac_pattern, const Frame& frame, int mb_x, int mb_y) {
@@ -250,16 +314,9 @@ VORLEX_ANY_WIDTH(idct_put_macroblock,
 
 #if VORLEX_SIMD_BYTES == 16  // A lone block has no use for wider vectors.
 
-void idct_put(Block& block, Plane to) { put_block(block, to); }
+void idct_put(Block& block, Plane to) { transform_block<Put>(block, to); }
 
-void idct_add(Block& block, Plane to) {
-  transform_block(
-      block, [to](i16x8(&rows)[8]) __attribute__((always_inline)) {
-#pragma GCC unroll 8
-        for (int y = 0; y < 8; ++y) rows[y] = add_sat(rows[y], load_widen(to.row(y)));
-        put_rows(rows, to);
-      });
-}
+void idct_add(Block& block, Plane to) { transform_block<Add>(block, to); }
 
 void idct_store(Block& block, int16_t* to, int stride) {
   i16x8 rows[8];

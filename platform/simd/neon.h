@@ -86,6 +86,8 @@ VORLEX_LANE_OP(mul_high_round, int16_t, vqrdmulhq_s16)
 
 #undef VORLEX_LANE_OP
 
+VORLEX_INLINE i8x16 sub_half(u8x16 a, u8x16 b) { return as<int8_t>(vhsubq_u8(neon::raw(a), neon::raw(b))); }
+
 VORLEX_INLINE i16x8 abs(i16x8 a) { return as<int16_t>(vabsq_s16(neon::raw(a))); }
 VORLEX_INLINE i32x4 abs(i32x4 a) { return as<int32_t>(vabsq_s32(neon::raw(a))); }
 
@@ -112,6 +114,30 @@ VORLEX_INLINE i32x4 dot_high(i16x8 a, int16_t j, i16x8 b, int16_t k) {
 VORLEX_INLINE i32x4 product_low(i16x8 a, int16_t j) { return as<int32_t>(vmull_n_s16(vget_low_s16(neon::raw(a)), j)); }
 VORLEX_INLINE i32x4 product_high(i16x8 a, int16_t j) {
   return as<int32_t>(vmull_n_s16(vget_high_s16(neon::raw(a)), j));
+}
+
+VORLEX_INLINE i32x4 product_low(i16x8 a, i16x8 j) {
+  return as<int32_t>(vmull_s16(vget_low_s16(neon::raw(a)), vget_low_s16(neon::raw(j))));
+}
+
+VORLEX_INLINE i32x4 product_high(i16x8 a, i16x8 j) {
+  return as<int32_t>(vmull_s16(vget_high_s16(neon::raw(a)), vget_high_s16(neon::raw(j))));
+}
+
+template <int kLane>
+VORLEX_INLINE int16x4_t half_with_lane(i16x8 a) {
+  return kLane < 4 ? vget_low_s16(neon::raw(a)) : vget_high_s16(neon::raw(a));
+}
+
+template <int kLane>
+VORLEX_INLINE i32x4 lane_product(i16x8 a, i16x8 j) {
+  return as<int32_t>(vmull_lane_s16(vget_low_s16(neon::raw(j)), half_with_lane<kLane>(a), kLane % 4));
+}
+
+template <int kLane>
+VORLEX_INLINE i32x4 lane_dot(i16x8 a, i16x8 j, i16x8 b, i16x8 k) {
+  const int32x4_t first = vmull_lane_s16(vget_low_s16(neon::raw(j)), half_with_lane<kLane>(a), kLane % 4);
+  return as<int32_t>(vmlal_lane_s16(first, vget_low_s16(neon::raw(k)), half_with_lane<kLane>(b), kLane % 4));
 }
 
 VORLEX_INLINE i32x4 dot_low(i16x8 a, i16x8 j, i16x8 b, i16x8 k) {
@@ -185,6 +211,11 @@ VORLEX_INLINE Vector<T> narrow_sat(V a, V b) {
 template <int kShift>
 VORLEX_INLINE i16x8 narrow_wrap(i32x4 a, i32x4 b) {
   return as<int16_t>(vcombine_s16(vshrn_n_s32(neon::raw(a), kShift), vshrn_n_s32(neon::raw(b), kShift)));
+}
+
+VORLEX_INLINE i32x4 reverse(i32x4 a) {
+  const int32x4_t pairs = vrev64q_s32(neon::raw(a));
+  return as<int32_t>(vcombine_s32(vget_high_s32(pairs), vget_low_s32(pairs)));
 }
 
 template <class V>
@@ -285,6 +316,40 @@ VORLEX_INLINE std::array<V, kCount> load_blocks(const uint8_t* from) {
   std::array<V, kCount> blocks;
   for (int i = 0; i < kCount; ++i) blocks[i] = load<V>(from + 16 * i);
   return blocks;
+}
+
+// GCC loads two vectors with one instruction only through this.
+template <class V, size_t kCount>
+VORLEX_INLINE void load_run(const void* from, V (&run)[kCount]) {
+  static_assert(kCount % 2 == 0);
+  struct Run {
+    uint8_t bytes[16 * kCount];
+  };
+  const auto* next = static_cast<const uint8_t*>(from);
+#pragma GCC unroll 8
+  for (size_t i = 0; i < kCount; i += 2) {
+    uint8x16x2_t pair;
+    asm("vld1.8 %h0, [%1]!" : "=w"(pair), "+r"(next) : "m"(*static_cast<const Run*>(from)));
+    run[i] = as<Lane<V>>(pair.val[0]);
+    run[i + 1] = as<Lane<V>>(pair.val[1]);
+  }
+}
+
+template <class V, size_t kCount>
+VORLEX_INLINE void load_folded(const void* from, V (&folded)[kCount]) {
+  struct Run {
+    uint8_t bytes[32 * kCount];
+  };
+  const auto* next = static_cast<const uint8_t*>(from);
+#pragma GCC unroll 8
+  for (size_t i = 0; i < kCount; ++i) {
+    u8x16 both;
+    asm("vld1.8 {d28-d31}, [%1]!\n\tvorr %q0, q14, q15"
+        : "=w"(both), "+r"(next)
+        : "m"(*static_cast<const Run*>(from))
+        : "d28", "d29", "d30", "d31");
+    folded[i] = as<Lane<V>>(both);
+  }
 }
 
 template <int kCount, class V = u8x16>

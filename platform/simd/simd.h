@@ -7,11 +7,14 @@
 //   abs(a)                           i16, i32; the most negative value stays
 //   abs_diff(a, b)                   u8: |a - b|
 //   avg_round, avg_floor (a, b)      u8, u16: (a + b + 1) >> 1 and (a + b) >> 1
+//   sub_half(a, b)                   u8 to i8: (a - b) >> 1
 //   shift_right_round<n>(a)          i16, i32: (a + (1 << n - 1)) >> n; on i32 the sum must not overflow
 //   mul_high(a, b)                   i16: a * b >> 16, unless both are -32768
 //   mul_high_round(a, b)             i16: (a * b + 0x4000) >> 15, unless both are -32768
 //   dot_low, dot_high (a, j, b, k)   half the lanes of i16 vectors: a * j + b * k as i32; j and k may be constants
-//   product_low, product_high (a, j) half the lanes of an i16 vector: a * j as i32
+//   product_low, product_high (a, j) half the lanes of an i16 vector: a * j as i32; j may be a constant
+//   lane_product<n>(a, j)            i16 to i32: a[n] * the low half of j
+//   lane_dot<n>(a, j, b, k)          i16 to i32: a[n] * j + b[n] * k, over the low halves of j and k
 //   add_pairs(a)                     u8 to u16: the sum of each two neighbours
 //   add_pairs(a, b)                  i16: the sums of each two neighbours of a, then of b, wrapping
 //   dot_pairs(a, b)                  u8 a and i8 b to i16: a0 b0 + a1 b1 for each two neighbours; the sums must fit
@@ -20,6 +23,7 @@
 //   widen_low, widen_high (a)        half the lanes at twice the size: u8 and i8 to i16, u16 and i16 to i32
 //   narrow_sat<T, n = 0>(a, b)       a >> n, then b >> n, clamped to T: i16 to u8 or i8, i32 to u16 or i16
 //   narrow_wrap<n>(a, b)             i32 to i16: the low 16 bits of a >> n, then of b >> n; n is 1 to 16
+//   reverse(a)                       i32x4: the lanes in the opposite order
 //   zip_low, zip_high (a, b)         a0 b0 a1 b1 ... from the low or high halves; any lane size
 //   zip_halves(a)                    128 bits: a0 an a1 an+1 ..., the low half with the high; 8- to 32-bit lanes
 //   unzip_even, unzip_odd (a, b)     a0 a2 ... b0 b2 ... or a1 a3 ... b1 b3 ...; 8- to 32-bit lanes
@@ -31,6 +35,8 @@
 //   store_quarter<n = 0>(p, v)       128 bits: the nth four bytes
 //   load_widen<V>(p)                 bytes from memory, one to each 16-bit lane
 //   store_narrow(p, v)               the reverse: i16 lanes, clamped to bytes
+//   load_run(p, v)                   the vectors of an array v, one after another in memory; an even number
+//   load_folded(p, v)                the same for twice as many vectors, each two of them ORed into one of v
 //   load_blocks<n, V>(p)             n vectors, so that narrowing them two by two to one keeps the order of memory
 //   load_planes<n, V>(p)             n = 2, 3, 4 interleaved bytes from memory into a vector each
 //   store_interleaved(p, a, b, ...)  the reverse

@@ -176,6 +176,12 @@ VORLEX_INLINE V abs_diff(V a, V b) {
   return sub_sat(a, b) | sub_sat(b, a);
 }
 
+// (a + 255 - b + 1) >> 1 is 128 more.
+template <class V>
+VORLEX_INLINE Like<int8_t, V> sub_half(V a, V b) {
+  return as<int8_t>(avg_round(a, ~b) ^ 0x80);
+}
+
 template <class V>
 VORLEX_INLINE V avg_floor(V a, V b) {
   return avg_round(a, b) - ((a ^ b) & 1);
@@ -227,6 +233,18 @@ VORLEX_INLINE Like<int32_t, V> product_high(V a, int16_t j) {
 }
 
 template <class V>
+VORLEX_INLINE Like<int32_t, V> product_low(V a, V j) {
+  return x86::multiply_pairs(zip_low(a, V{}), zip_low(j, V{}));
+}
+
+template <class V>
+VORLEX_INLINE Like<int32_t, V> product_high(V a, V j) {
+  return x86::multiply_pairs(zip_high(a, V{}), zip_high(j, V{}));
+}
+
+VORLEX_INLINE i32x4 reverse(i32x4 a) { return __builtin_shufflevector(a, a, 3, 2, 1, 0); }
+
+template <class V>
 VORLEX_INLINE Like<int32_t, V> dot_low(V a, V j, V b, V k) {
   return x86::multiply_pairs(zip_low(a, b), zip_low(j, k));
 }
@@ -234,6 +252,16 @@ VORLEX_INLINE Like<int32_t, V> dot_low(V a, V j, V b, V k) {
 template <class V>
 VORLEX_INLINE Like<int32_t, V> dot_high(V a, V j, V b, V k) {
   return x86::multiply_pairs(zip_high(a, b), zip_high(j, k));
+}
+
+template <int kLane>
+VORLEX_INLINE i32x4 lane_product(i16x8 a, i16x8 j) {
+  return product_low(splat<i16x8>(a[kLane]), j);
+}
+
+template <int kLane>
+VORLEX_INLINE i32x4 lane_dot(i16x8 a, i16x8 j, i16x8 b, i16x8 k) {
+  return dot_low(splat<i16x8>(a[kLane]), j, splat<i16x8>(b[kLane]), k);
 }
 
 template <class V>
@@ -354,6 +382,20 @@ VORLEX_INLINE std::array<V, kCount> load_blocks(const uint8_t* from) {
 #pragma GCC unroll 4
   for (int i = 0; i < kCount; ++i) blocks[i] = x86::load_block<kCount, V>(from, i);
   return blocks;
+}
+
+template <class V, size_t kCount>
+VORLEX_INLINE void load_run(const void* from, V (&run)[kCount]) {
+#pragma GCC unroll 8
+  for (size_t i = 0; i < kCount; ++i) run[i] = load<V>(static_cast<const uint8_t*>(from) + sizeof(V) * i);
+}
+
+template <class V, size_t kCount>
+VORLEX_INLINE void load_folded(const void* from, V (&folded)[kCount]) {
+  const auto* bytes = static_cast<const uint8_t*>(from);
+#pragma GCC unroll 8
+  for (size_t i = 0; i < kCount; ++i)
+    folded[i] = load<V>(bytes + 2 * sizeof(V) * i) | load<V>(bytes + (2 * i + 1) * sizeof(V));
 }
 
 template <int kCount, class V = u8x16>

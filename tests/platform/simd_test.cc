@@ -86,6 +86,7 @@ TEST(Simd, Arithmetic) {
   CHECK(int32_t, shift_right_round<10>(a >> 1), ((x >> 1) + 512) >> 10);
   CHECK(int16_t, mul_high(a, b | 1), (x * (y | 1)) >> 16);
   CHECK(int16_t, mul_high_round(a, b | 1), (x * (y | 1) + 0x4000) >> 15);
+  CHECK(uint8_t, sub_half(a, b), (x - y) >> 1);
   CHECK(int16_t, dot_low(a, 2841, b, -565), x * 2841 - y * 565);
   CHECK(int16_t, dot_high(a, -32768, b, 7), in[n / 2 + i] * -32768 + in[n + n / 2 + i] * 7);
   CHECK(int16_t, dot_low(a, b >> 1, b, a >> 2), x * (y >> 1) + y * (x >> 2));
@@ -93,6 +94,11 @@ TEST(Simd, Arithmetic) {
         in[n / 2 + i] * (in[n + n / 2 + i] >> 1) + in[n + n / 2 + i] * (in[n + n / 2 + i] & 7));
   CHECK(int16_t, product_low(a, -2841), x * -2841);
   CHECK(int16_t, product_high(a, 32767), in[n / 2 + i] * 32767);
+  CHECK(int16_t, product_low(a, b), x * y);
+  CHECK_VECTOR(i16x8, lane_product<5>(a, b), in[5] * y);
+  CHECK_VECTOR(i16x8, lane_dot<2>(a, b, b, a), in[2] * y + in[n + 2] * x);
+  CHECK_VECTOR(i32x4, reverse(a), in[3 - i]);
+  CHECK(int16_t, product_high(a, b), in[n / 2 + i] * in[n + n / 2 + i]);
   CHECK(uint8_t, add_pairs(a), in[2 * i] + in[2 * i + 1]);
   CHECK(int16_t, add_pairs(a, b), in[2 * i] + in[2 * i + 1]);
   CHECK(uint8_t, dot_pairs(a, as<int8_t>(b) >> 1),  // Halved, b keeps the sums within 16 bits.
@@ -202,6 +208,14 @@ TEST(Simd, LoadsAndStores) {
     EXPECT_EQ(quarters[i], 1 + 4 * i);
     EXPECT_EQ(odd[i], 2 + 2 * i);
   }
+
+  u8x16 run[4];
+  load_run(&source[1], run);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(run[i / 16][i % 16], i + 1);
+  u8x16 folded[2];
+  load_folded(&source[1], folded);
+  for (int i = 0; i < 32; ++i)
+    EXPECT_EQ(folded[i / 16][i % 16], (i / 16 * 32 + i % 16 + 1) | (i / 16 * 32 + i % 16 + 17));
 
   const auto widened = load_widen<Native<int16_t>>(&source[3]);
   for (int i = 0; i < kLanes<Native<int16_t>>; ++i) EXPECT_EQ(widened[i], 3 + i);

@@ -1,5 +1,8 @@
 #include "codecs/mpeg4part2/h263/loop_filter.h"
 
+#include <array>
+#include <iterator>
+
 #include "codecs/mpeg4part2/h263/tables.h"
 #include "platform/simd/simd.h"
 
@@ -10,11 +13,17 @@ using namespace simd;
 
 constexpr int kBlockSide = 8;
 
+constexpr auto kTwiceStrength = [] {
+  std::array<uint8_t, std::size(kFilterStrength)> twice{};
+  for (size_t i = 0; i < twice.size(); ++i) twice[i] = 2 * kFilterStrength[i];
+  return twice;
+}();
+
 // The filter of J.3, with shifts that round down in place of its divisions. Bytes are wide enough: where a difference
 // saturates, the step is too large to be filtered at any strength.
 VORLEX_INLINE void filter(u8x16 (&samples)[4], u8x16 twice_strength) {
   auto& [a, b, c, d] = samples;
-  const i8x16 outer = as<int8_t>((avg_round(a, ~d) >> 1) - 64);             // (A - D) >> 2
+  const i8x16 outer = sub_half(a, d) >> 1;                                  // (A - D) >> 2
   const i8x16 inner = sub_sat(as<int8_t>(c ^ 0x80), as<int8_t>(b ^ 0x80));  // C - B
   const u8x16 step = (as<uint8_t>(add_sat(outer, inner)) ^ 0x80) >> 1;      // 64 + ((A - 4B + 4C - D) >> 3)
   const u8x16 rise = sub_sat(step, splat<u8x16>(64));
@@ -67,14 +76,14 @@ void filter_horizontal(const Frame& frame, const EdgeQuants* quants, int mb_y, b
 // where those that it leaves begin. Across edges 8 apart, the samples next to them are four bytes in every eight, and
 // interleaved loads gather them into the even lanes of four vectors. The odd lanes hold samples away from any edge,
 // which a strength of 0 leaves alone.
-template <class Quant>
-int filter_rows(Plane plane, int rows, int width, Quant quant_at) {
+// `strengths(x)` gives twice the strength of the edge at x + 8 * i in lane 2 * i.
+template <class Strengths>
+int filter_rows(Plane plane, int rows, int width, Strengths strengths) {
   constexpr int kEdges = 8;
   constexpr int kSpan = kEdges * kBlockSide;
   int x = kBlockSide;
   for (; x + kSpan - 2 <= width; x += kSpan) {
-    u8x16 twice_strength = {};
-    for (int i = 0; i < kEdges; ++i) twice_strength[2 * i] = 2 * kFilterStrength[quant_at(x + i * kBlockSide)];
+    const u8x16 twice_strength = strengths(x);
     uint8_t* line = plane.at(x - 2, 0).data;
     for (int y = 0; y < rows; ++y, line += plane.stride) {
       const auto [a, b, c, d] = load_planes<4>(line);
@@ -89,22 +98,38 @@ int filter_rows(Plane plane, int rows, int width, Quant quant_at) {
 void filter_vertical(const Frame& frame, const EdgeQuants* quants, int mb_y, bool modified_quant) {
   const int columns = frame.macroblocks().width;
   const EdgeQuants* row = quants + mb_y * columns;
-  const auto luma_quant = [row](int x) {
+  const auto luma_quant = [row](unsigned x) {
     return x % kMacroblockSide == 0 ? row[x / kMacroblockSide].left : row[x / kMacroblockSide].inner;
   };
-  const auto chroma_quant_at = [row, modified_quant](int x) {
+  const auto chroma_quant_at = [row, modified_quant](unsigned x) {
     return chroma_quant(row[x / kBlockSide].left, modified_quant);
+  };
+  // A span of luma edges starts in the middle of a macroblock, and one of chroma edges at the left of one.
+  const auto luma_strengths = [row](unsigned x) {
+    const EdgeQuants* edges = row + x / kMacroblockSide;
+    u8x16 twice = {};
+    for (int i = 0; i < 4; ++i) {
+      twice[4 * i] = kTwiceStrength[edges[i].inner];
+      twice[4 * i + 2] = kTwiceStrength[edges[i + 1].left];
+    }
+    return twice;
+  };
+  const auto chroma_strengths = [row, modified_quant](unsigned x) {
+    const EdgeQuants* edges = row + x / kBlockSide;
+    u8x16 twice = {};
+    for (int i = 0; i < 8; ++i) twice[2 * i] = kTwiceStrength[chroma_quant(edges[i].left, modified_quant)];
+    return twice;
   };
   const Plane luma = frame.macroblock(0, 0, mb_y);
   const Plane cb = frame.macroblock(1, 0, mb_y);
   const Plane cr = frame.macroblock(2, 0, mb_y);
-  for (int x = filter_rows(luma, kMacroblockSide, kMacroblockSide * columns, luma_quant); x < kMacroblockSide * columns;
-       x += kBlockSide) {
+  for (int x = filter_rows(luma, kMacroblockSide, kMacroblockSide * columns, luma_strengths);
+       x < kMacroblockSide * columns; x += kBlockSide) {
     if (const int quant = luma_quant(x); quant != 0) filter_edge(EdgeLines<Edge::kVertical>(luma.at(x, 0)), quant);
   }
   const int chroma_width = kBlockSide * columns;
-  filter_rows(cb, kBlockSide, chroma_width, chroma_quant_at);
-  for (int x = filter_rows(cr, kBlockSide, chroma_width, chroma_quant_at); x < chroma_width; x += kBlockSide) {
+  filter_rows(cb, kBlockSide, chroma_width, chroma_strengths);
+  for (int x = filter_rows(cr, kBlockSide, chroma_width, chroma_strengths); x < chroma_width; x += kBlockSide) {
     filter_chroma<Edge::kVertical>(cb.at(x, 0), cr.at(x, 0), chroma_quant_at(x));
   }
 }
