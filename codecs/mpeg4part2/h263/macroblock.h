@@ -71,7 +71,7 @@ VORLEX_INLINE bool vld_coef_mb(BitReader& reader, const Tools& tools, int quant,
     if (index == mpeg4part2::kLumaBlocks) quant = chroma_quant(quant, tools.modified_quant);
     if (!tools.advanced_intra) block[0] = static_cast<int16_t>(kIntraDcStep * read_dc(reader, index));
     if ((header.pattern & mpeg4part2::pattern_bit(index)) == 0) continue;
-    const bool sound = tools.advanced_intra ? vld_coef_aic(reader, block, quant, standard_escape, scan_of(header.mode))
+    const bool sound = tools.advanced_intra ? vld_coef_aic(reader, block, quant, standard_escape, padded_scan_of(header.mode))
                                             : vld_coef(reader, block, quant, escape);
     if (!sound) return false;
   }

@@ -9,14 +9,12 @@ using namespace mpeg4part2;
 
 struct BlockSink {
   Block& block;
-  const Scan& scan;
-  const ScaledMagnitudes& scaled;
+  const PaddedScan& scan;
+  const int16_t* scaled;  // By level.
   QuantiserStep quantiser;
 
   // No ordinary code reaches the limits of a coefficient.
-  VORLEX_INLINE void put(int position, int magnitude, int sign) const {
-    block[scan[position]] = static_cast<int16_t>(with_sign(scaled[magnitude], sign));
-  }
+  VORLEX_INLINE void put(int position, int level) const { block[scan[position]] = scaled[level]; }
 
   VORLEX_INLINE void put_any(int position, int level) const {
     block[scan[position]] = clamp_coefficient(quantiser.dequantise(level));
@@ -43,12 +41,12 @@ __attribute__((noinline)) Coefficient read_escape(BitReader& reader, Escape form
 
 bool vld_coef(BitReader& reader, Block& block, int quant, Escape escape) {
   return read_coefficients(reader, kFlatMidRateInter, 1, EscapeReader{escape},
-                           BlockSink{block, kZigzagScan, kScaledMagnitudes[quant], QuantiserStep::of(quant)});
+                           BlockSink{block, kPaddedZigzagScan, kScaledLevels[quant].at(), QuantiserStep::of(quant)});
 }
 
-bool vld_coef_aic(BitReader& reader, Block& block, int quant, Escape escape, const Scan& scan) {
+bool vld_coef_aic(BitReader& reader, Block& block, int quant, Escape escape, const PaddedScan& scan) {
   return read_coefficients(reader, kAdvancedIntraTcoef, 0, EscapeReader{escape},
-                           BlockSink{block, scan, kScaledWithoutOffset[quant], {2 * quant, 0}});
+                           BlockSink{block, scan, kScaledWithoutOffset[quant].at(), {2 * quant, 0}});
 }
 
 }  // namespace vorlex::h263

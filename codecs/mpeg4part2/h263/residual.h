@@ -7,6 +7,7 @@
 namespace vorlex::h263 {
 
 using mpeg4part2::Block;
+using mpeg4part2::PaddedScan;
 using mpeg4part2::Scan;
 
 // How an escape codes its level.
@@ -30,6 +31,6 @@ inline constexpr int kIntraDcStep = 8;
 
 // The coefficients after INTRADC, and all those of an Annex I block. False for a bad code or position.
 [[nodiscard]] bool vld_coef(BitReader& reader, Block& block, int quant, Escape escape);
-[[nodiscard]] bool vld_coef_aic(BitReader& reader, Block& block, int quant, Escape escape, const Scan& scan);
+[[nodiscard]] bool vld_coef_aic(BitReader& reader, Block& block, int quant, Escape escape, const PaddedScan& scan);
 
 }  // namespace vorlex::h263

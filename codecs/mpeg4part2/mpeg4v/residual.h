@@ -26,12 +26,14 @@ Coefficient vld_coef_esc(BitReader& reader);
 Coefficient vld_coef_esc_rvlc(BitReader& reader);
 
 // By scan position, the index in a Block and, in the byte above, the place in a Predictor.
-using PlacedScan = std::array<uint16_t, Block::kSize>;
+// Over the positions of a PaddedScan.
+using PlacedScan = std::array<uint16_t, 4 * Block::kSize>;
 
 constexpr PlacedScan with_places(const Scan& scan) {
   PlacedScan placed = {};
-  for (int position = 0; position < Block::kSize; ++position) {
-    placed[position] = static_cast<uint16_t>(scan[position] | Predictor::kPlaces[scan[position]] << 8);
+  for (int position = 0; position < 4 * Block::kSize; ++position) {
+    const int index = mpeg4part2::padded(scan)[position];
+    placed[position] = static_cast<uint16_t>(index | Predictor::kPlaces[index] << 8);
   }
   return placed;
 }
@@ -48,10 +50,10 @@ struct BlockSink {
   const PlacedScan& scan;
   Quantiser quantiser;
 
-  VORLEX_INLINE void put(int position, int magnitude, int sign) const {
+  VORLEX_INLINE void put(int position, int level) const {
     const int index = scan[position] & 255;
-    predictor.values[scan[position] >> 8] = static_cast<int16_t>(mpeg4part2::with_sign(magnitude, sign));
-    block[index] = static_cast<int16_t>(quantiser.ordinary(index, magnitude, sign));
+    predictor.values[scan[position] >> 8] = static_cast<int16_t>(level);
+    block[index] = static_cast<int16_t>(quantiser.ordinary(index, level));
   }
 
   VORLEX_INLINE void put_any(int position, int level) const {
