@@ -166,9 +166,8 @@ class BitCursor {
 
   // Leaves `reader` where this cursor is.
   VORLEX_INLINE void store(BitReader& reader) const {
-    const uint8_t* byte = next_load_ + (position_ >> 3);
-    reader.window_ = load_be<Word>(byte) << (position_ & 7);
-    reader.offset_ = byte + BitReader::kReadyBits / 8 - reader.end_;
+    reader.window_ = window();
+    reader.offset_ = (next_load_ - reader.end_) + (position_ >> 3) + BitReader::kReadyBits / 8;
     reader.count_ = BitReader::kReadyBits - (position_ & 7);
   }
 

@@ -204,8 +204,8 @@ struct RunLevelSet {
 
   PrefixCode code;
 
-  // The codes of up to 10 bits, which are most of those in a picture, in one lookup with their sign.
-  FlatCode<11> short_codes;
+  // The codes of up to 11 bits, which are most of those in a picture, in one lookup with their sign.
+  FlatCode<12> short_codes;
 
   // What escapes add: the largest level that the set codes by [last][run], and the largest run by [last][level].
   std::array<std::array<uint8_t, 64>, 2> max_level = {};
@@ -216,7 +216,7 @@ struct RunLevelSet {
 
 template <const auto& kCodes>
 constexpr RunLevelSet make_run_level_set() {
-  RunLevelSet set = {make_prefix_code<kCodes, RunLevelSet::kRootBits>(), make_flat_code<11>(kCodes)};
+  RunLevelSet set = {make_prefix_code<kCodes, RunLevelSet::kRootBits>(), make_flat_code<12>(kCodes)};
   for (const Code& code : kCodes) {
     if (code.symbol == RunLevel::kEscape) continue;
     const RunLevel value = {code.symbol};

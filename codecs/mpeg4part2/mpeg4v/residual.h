@@ -65,8 +65,8 @@ struct BlockSink {
 
 // These read from scan position `first` on. False for a bad code or position.
 template <class Quantiser>
-__attribute__((noinline)) bool vld_coef_ac(BitReader& reader, int first, Block& block, Predictor& predictor,
-                                           const PlacedScan& scan, Quantiser quantiser) {
+VORLEX_INLINE bool vld_coef_ac(BitReader& reader, int first, Block& block, Predictor& predictor, const PlacedScan& scan,
+                               Quantiser quantiser) {
   return mpeg4part2::read_coefficients(reader, kFlatMidRateIntra, first, vld_coef_esc,
                                        BlockSink<Quantiser>{block, predictor, scan, quantiser});
 }

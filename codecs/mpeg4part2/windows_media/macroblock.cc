@@ -81,8 +81,7 @@ void MacroblockReader::start_slice() {
   }
 }
 
-// One copy for the six blocks, which has the registers to itself.
-__attribute__((noinline)) bool MacroblockReader::vld_coef_ac(const RunLevelSet& set, const PredictedScan& scan,
+VORLEX_INLINE bool MacroblockReader::vld_coef_ac(const RunLevelSet& set, const PredictedScan& scan,
                                                              Block& block, AcPredictor& predictor) {
   struct {
     Block& block;
