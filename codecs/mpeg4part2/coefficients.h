@@ -63,23 +63,49 @@ constexpr std::array<ScaledLevels, 32> scale_levels(bool with_offset) {
 inline constexpr auto kScaledLevels = scale_levels(true);
 inline constexpr auto kScaledWithoutOffset = scale_levels(false);  // ITU-T H.263 Annex I.
 
-// Reads codes, from scan position `first` (0 to 63) on, until one is marked as the last. False for a bad code or
-// position.
-//
-//   read_escape(reader)                    reads what follows the escape code and returns a Coefficient
-//   sink.put(position, level)              takes an ordinary code, whose level is -27 to 27 but not 0; the position
-//                                          may be up to 127 before the block fails (see read_run_levels)
-//   sink.put_any(position, level)          takes an escaped one
-template <class ReadEscape, class Sink>
-VORLEX_INLINE bool read_coefficients(BitReader& stream, const FlatRunLevelCode& code, int first, ReadEscape read_escape,
-                                     Sink&& sink) {
-  const auto special = [&read_escape](BitReader& reader, FlatRunLevelCode::Entry entry) {
+// What the special entries of a FlatRunLevelCode stand for, with read_escape(reader) for what follows the escape code.
+template <class ReadEscape>
+struct SpecialCodes {
+  ReadEscape read_escape;
+
+  VORLEX_INLINE Coefficient operator()(BitReader& reader, FlatRunLevelCode::Entry entry) const {
     if (entry.level() != 0) return read_signed_code(reader, entry);
     if (entry.bits() == 0) return kBadCoefficient;
     reader.skip(static_cast<int>(entry.bits()));
     return read_escape(reader);
-  };
-  return read_run_levels(stream, code, first, special, sink);
+  }
+};
+
+// Reads codes, from scan position `first` (0 to 63) on, until one is marked as the last. False for a bad code or
+// position.
+//
+//   read_escape(reader)                    reads what follows the escape code and returns a Coefficient
+//   sink.put(position, level)              takes an ordinary code, whose level is -27 to 27 but not 0, at a position
+//                                          that a PaddedScan takes (see read_run_levels)
+//   sink.put_any(position, level)          takes an escaped one
+template <class ReadEscape, class Sink>
+VORLEX_INLINE bool read_coefficients(BitReader& stream, const FlatRunLevelCode& code, int first, ReadEscape read_escape,
+                                     Sink&& sink) {
+  return read_run_levels(stream, code, first, SpecialCodes<ReadEscape>{read_escape}, sink);
 }
+
+// The same for one block after another, with what the loop reads with set up once; the caller moves the sink on.
+template <class ReadEscape, class Sink>
+class BlockCodes {
+ public:
+  BlockCodes(BitReader& stream, const FlatRunLevelCode& code, ReadEscape read_escape, const Sink& sink)
+      : special_{read_escape}, sink_(sink), job_{stream, code, special_, sink_} {}
+  BlockCodes(const BlockCodes&) = delete;
+  BlockCodes& operator=(const BlockCodes&) = delete;
+
+  Sink& sink() { return sink_; }
+
+  [[nodiscard]] VORLEX_INLINE bool read(int first) const { return read_run_levels(job_, first); }
+
+ private:
+  SpecialCodes<ReadEscape> special_;
+  Sink sink_;
+  run_level_detail::Job<FlatRunLevelCode::kBits, SpecialCodes<ReadEscape>, Sink> job_;
+};
 
 }  // namespace vorlex::mpeg4part2

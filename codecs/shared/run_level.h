@@ -187,13 +187,18 @@ inline constexpr int kMaxBlockBytes = 64 * 40 / 8;
 // alike. So sink.put() sees 0 to 63 for the codes before the last, kLastMark more for the last, and may see one
 // position of 64 to 127 or 192 to 255 before the loop fails; the parser then drops the block. A PaddedScan takes them.
 // Where the block cannot reach the end of the data, the loop reads through a BitCursor.
+template <class Job>
+VORLEX_INLINE bool read_run_levels(const Job& job, int first) {
+  using namespace run_level_detail;
+  return job.stream.has_bytes_ahead(kMaxBlockBytes) ? read_from<BitCursor>(job, first - 1)
+                                                    : read_from<ReaderCursor>(job, first - 1);
+}
+
 template <int kBits, class Special, class Sink>
 VORLEX_INLINE bool read_run_levels(BitReader& stream, const FlatCode<kBits>& code, int first, Special special,
                                    Sink&& sink) {
-  using namespace run_level_detail;
-  const Job<kBits, Special, std::remove_reference_t<Sink>> job = {stream, code, special, sink};
-  return stream.has_bytes_ahead(kMaxBlockBytes) ? read_from<BitCursor>(job, first - 1)
-                                                : read_from<ReaderCursor>(job, first - 1);
+  const run_level_detail::Job<kBits, Special, std::remove_reference_t<Sink>> job = {stream, code, special, sink};
+  return read_run_levels(job, first);
 }
 
 // A set whose longest code has 12 bits, as one lookup by those bits.

@@ -35,16 +35,27 @@ namespace residual_detail {
 using mpeg4part2::QuantiserStep;
 
 struct BlockSink {
-  Block& block;
+  Block* block;
   const PaddedScan& scan;
   const int16_t* scaled;  // By level.
   QuantiserStep quantiser;
 
+  static BlockSink of(int quant, bool advanced_intra, const PaddedScan& scan) {
+    BlockSink sink = {nullptr, scan, nullptr, {}};
+    sink.set_quant(quant, advanced_intra);
+    return sink;
+  }
+
+  VORLEX_INLINE void set_quant(int quant, bool advanced_intra) {
+    scaled = (advanced_intra ? mpeg4part2::kScaledWithoutOffset : mpeg4part2::kScaledLevels)[quant].at();
+    quantiser = advanced_intra ? QuantiserStep{2 * quant, 0} : QuantiserStep::of(quant);
+  }
+
   // No ordinary code reaches the limits of a coefficient.
-  VORLEX_INLINE void put(int position, int level) const { block[scan[position]] = scaled[level]; }
+  VORLEX_INLINE void put(int position, int level) const { (*block)[scan[position]] = scaled[level]; }
 
   VORLEX_INLINE void put_any(int position, int level) const {
-    block[scan[position]] = mpeg4part2::clamp_coefficient(quantiser.dequantise(level));
+    (*block)[scan[position]] = mpeg4part2::clamp_coefficient(quantiser.dequantise(level));
   }
 };
 
@@ -56,19 +67,26 @@ struct EscapeReader {
 
 }  // namespace residual_detail
 
-// The coefficients after INTRADC, and all those of an Annex I block. False for a bad code or position.
-[[nodiscard]] VORLEX_INLINE bool vld_coef(BitReader& reader, Block& block, int quant, Escape escape) {
-  using namespace residual_detail;
-  return mpeg4part2::read_coefficients(reader, kFlatMidRateInter, 1, EscapeReader{escape},
-                           BlockSink{block, mpeg4part2::kPaddedZigzagScan, mpeg4part2::kScaledLevels[quant].at(),
-                                     QuantiserStep::of(quant)});
-}
+// Reads the blocks of a macroblock, one after another, with one quantiser at a time.
+class BlockCodes : public mpeg4part2::BlockCodes<residual_detail::EscapeReader, residual_detail::BlockSink> {
+ public:
+  // Annex I codes all coefficients of a block, with their own table.
+  BlockCodes(BitReader& reader, int quant, Escape escape, bool advanced_intra, const PaddedScan& scan)
+      : mpeg4part2::BlockCodes<residual_detail::EscapeReader, residual_detail::BlockSink>(
+            reader, advanced_intra ? kAdvancedIntraTcoef : kFlatMidRateInter, {escape},
+            residual_detail::BlockSink::of(quant, advanced_intra, scan)),
+        advanced_intra_(advanced_intra) {}
 
-[[nodiscard]] VORLEX_INLINE bool vld_coef_aic(BitReader& reader, Block& block, int quant, Escape escape,
-                                              const PaddedScan& scan) {
-  using namespace residual_detail;
-  return mpeg4part2::read_coefficients(reader, kAdvancedIntraTcoef, 0, EscapeReader{escape},
-                           BlockSink{block, scan, mpeg4part2::kScaledWithoutOffset[quant].at(), {2 * quant, 0}});
-}
+  void set_quant(int quant) { sink().set_quant(quant, advanced_intra_); }
+
+  // The coefficients after INTRADC, or all those of an Annex I block. False for a bad code or position.
+  [[nodiscard]] VORLEX_INLINE bool vld_coef(Block& block) {
+    sink().block = &block;
+    return read(advanced_intra_ ? 0 : 1);
+  }
+
+ private:
+  bool advanced_intra_;
+};
 
 }  // namespace vorlex::h263
