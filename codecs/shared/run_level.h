@@ -105,15 +105,16 @@ VORLEX_INLINE Coefficient read_signed_code(BitReader& reader, Entry entry) {
   return {entry.last(), entry.run(), reader.read_flag() ? -entry.level() : entry.level()};
 }
 
-// The near-end counterpart of BitCursor, for the same loops.
-class ReaderCursor {
+// The window of a BitReader, for the same loops; far from the end, its refills need not look for it.
+template <bool kFar>
+class WindowCursor {
  public:
   using Word = BitReader::Word;
 
-  VORLEX_INLINE explicit ReaderCursor(const BitReader& reader) : reader_(reader) {}
+  VORLEX_INLINE explicit WindowCursor(const BitReader& reader) : reader_(reader) {}
 
   VORLEX_INLINE Word window() {
-    reader_.refill();
+    kFar ? reader_.refill_within() : reader_.refill();
     return reader_.window();
   }
   VORLEX_INLINE void skip(unsigned n) { reader_.skip_ready(static_cast<int>(n)); }
@@ -122,6 +123,11 @@ class ReaderCursor {
  private:
   BitReader reader_;
 };
+
+// Far from the end of the data. Where a register holds 64 bits, a code is taken off the window, and the refill for the
+// next is no part of the path from one code to the next; with 32 bits, loading the word at the cursor for each code
+// takes fewer instructions than a refill.
+using FarCursor = std::conditional_t<sizeof(BitReader::Word) == 8, WindowCursor<true>, BitCursor>;
 
 namespace run_level_detail {
 
@@ -186,12 +192,12 @@ inline constexpr int kMaxBlockBytes = 64 * 40 / 8;
 // The last code adds kLastMark to its position, so that one test ends the loop at the last code and past the block
 // alike. So sink.put() sees 0 to 63 for the codes before the last, kLastMark more for the last, and may see one
 // position of 64 to 127 or 192 to 255 before the loop fails; the parser then drops the block. A PaddedScan takes them.
-// Where the block cannot reach the end of the data, the loop reads through a BitCursor.
+// Where the block cannot reach the end of the data, the loop reads through a FarCursor.
 template <class Job>
 VORLEX_INLINE bool read_run_levels(const Job& job, int first) {
   using namespace run_level_detail;
-  return job.stream.has_bytes_ahead(kMaxBlockBytes) ? read_from<BitCursor>(job, first - 1)
-                                                    : read_from<ReaderCursor>(job, first - 1);
+  return job.stream.has_bytes_ahead(kMaxBlockBytes) ? read_from<FarCursor>(job, first - 1)
+                                                    : read_from<WindowCursor<false>>(job, first - 1);
 }
 
 template <int kBits, class Special, class Sink>
@@ -209,8 +215,8 @@ struct RunLevelSet {
 
   PrefixCode code;
 
-  // The codes of up to 11 bits, which are most of those in a picture, in one lookup with their sign.
-  FlatCode<12> short_codes;
+  // The codes of up to 10 bits, which are most of those in a picture, in one lookup with their sign.
+  FlatCode<11> short_codes;
 
   // What escapes add: the largest level that the set codes by [last][run], and the largest run by [last][level].
   std::array<std::array<uint8_t, 64>, 2> max_level = {};
@@ -221,7 +227,7 @@ struct RunLevelSet {
 
 template <const auto& kCodes>
 constexpr RunLevelSet make_run_level_set() {
-  RunLevelSet set = {make_prefix_code<kCodes, RunLevelSet::kRootBits>(), make_flat_code<12>(kCodes)};
+  RunLevelSet set = {make_prefix_code<kCodes, RunLevelSet::kRootBits>(), make_flat_code<11>(kCodes)};
   for (const Code& code : kCodes) {
     if (code.symbol == RunLevel::kEscape) continue;
     const RunLevel value = {code.symbol};
