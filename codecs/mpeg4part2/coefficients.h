@@ -38,8 +38,8 @@ struct QuantiserStep {
   int dequantise(int level) const { return level == 0 ? 0 : with_sign(scale(std::abs(level)), level >> 31); }
 };
 
-// QuantiserStep::scale of every level that an ordinary code can give, with its sign, by quantiser: in a loop over codes,
-// one load in place of a multiply and the sign. at(level) takes -31 to 31.
+// QuantiserStep::scale of every level that an ordinary code can give, with its sign, by quantiser: in a loop over
+// codes, one load in place of a multiply and the sign. at(level) takes -31 to 31.
 struct ScaledLevels {
   static constexpr int kLargest = 31;
 

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdlib>
-#include <type_traits>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <type_traits>
 
 #include "codecs/shared/prefix_code.h"
 #include "common/bit_reader.h"

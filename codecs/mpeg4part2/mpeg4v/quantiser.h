@@ -2,7 +2,7 @@
 //
 // Each is made from the quantiser scale and the weighting matrix, and has
 //
-//   ordinary(index, level)              for the level of an ordinary code, -27 to 27 but not 0, at an index of the Block
+//   ordinary(index, level)              for the level of an ordinary code, 1 to 27 with its sign, at an index
 //   any(index, level)                   for any level
 //   line(levels, step)                  for the first column or row, whose indexes are `step` apart
 #pragma once

@@ -81,8 +81,8 @@ void MacroblockReader::start_slice() {
   }
 }
 
-VORLEX_INLINE bool MacroblockReader::vld_coef_ac(const RunLevelSet& set, const PredictedScan& scan,
-                                                             Block& block, AcPredictor& predictor) {
+VORLEX_INLINE bool MacroblockReader::vld_coef_ac(const RunLevelSet& set, const PredictedScan& scan, Block& block,
+                                                 AcPredictor& predictor) {
   struct {
     Block& block;
     AcPredictor& predictor;
