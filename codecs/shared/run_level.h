@@ -105,18 +105,18 @@ VORLEX_INLINE Coefficient read_signed_code(BitReader& reader, Entry entry) {
   return {entry.last(), entry.run(), reader.read_flag() ? -entry.level() : entry.level()};
 }
 
-// The window of a BitReader, for the same loops; far from the end, its refills need not look for it.
+// The window of a BitReader, for the same loops; far from the end, its refills need not look for it. A refill fills the
+// whole window, so the next code is still there after one has been taken: looking it up before the refill keeps that
+// off the path from code to code.
 template <bool kFar>
 class WindowCursor {
  public:
   using Word = BitReader::Word;
 
-  VORLEX_INLINE explicit WindowCursor(const BitReader& reader) : reader_(reader) {}
+  VORLEX_INLINE explicit WindowCursor(const BitReader& reader) : reader_(reader) { refill(); }
 
-  VORLEX_INLINE Word window() {
-    kFar ? reader_.refill_within() : reader_.refill();
-    return reader_.window();
-  }
+  VORLEX_INLINE Word window() const { return reader_.window(); }
+  VORLEX_INLINE void refill() { kFar ? reader_.refill_within() : reader_.refill(); }
   VORLEX_INLINE void skip(unsigned n) { reader_.skip_ready(static_cast<int>(n)); }
   VORLEX_INLINE void store(BitReader& reader) const { reader = reader_; }
 
@@ -163,6 +163,7 @@ __attribute__((noinline)) bool read_from(const Job& job, int position) {
   constexpr int kShift = 8 * sizeof(typename Cursor::Word) - std::remove_cvref_t<decltype(job.code)>::kBits;
   for (;;) {
     const auto entry = entries[bits.window() >> kShift];
+    if constexpr (requires { bits.refill(); }) bits.refill();
     if (entry.is_special()) [[unlikely]] {
       bits.store(job.stream);
       return read_special_from<Cursor>(job, position, entry);
