@@ -138,11 +138,42 @@ class BitReader {
   }
 
  private:
+  friend class BitCursor;
+
   Word window_ = 0;
   int count_ = 0;  // Ready bits.
   const uint8_t* end_ = nullptr;
   ptrdiff_t offset_ = 0;  // Of the next byte to count, from the end.
   size_t size_ = 0;
+};
+
+// A reader for loops over codes, while a word's worth of bytes lies ahead of every read: it keeps only the place of
+// the next bit, and loads the word there again for each code. On 32-bit ARM that takes fewer instructions than a
+// window kept full, and it needs two registers.
+class BitCursor {
+ public:
+  using Word = BitReader::Word;
+
+  // What window() has at the least.
+  static constexpr int kReadyBits = BitReader::kWordBits - 7;
+
+  VORLEX_INLINE explicit BitCursor(const BitReader& reader)
+      : next_load_(reader.end_ + reader.offset_), position_(-reader.count_) {}
+
+  // The next bits, with the next one on top.
+  VORLEX_INLINE Word window() const { return load_be<Word>(next_load_ + (position_ >> 3)) << (position_ & 7); }
+  VORLEX_INLINE void skip(unsigned n) { position_ += static_cast<int>(n); }
+
+  // Leaves `reader` where this cursor is.
+  VORLEX_INLINE void store(BitReader& reader) const {
+    reader.window_ = window();
+    reader.offset_ = (next_load_ - reader.end_) + (position_ >> 3) + BitReader::kReadyBits / 8;
+    reader.count_ = BitReader::kReadyBits - (position_ & 7);
+  }
+
+ private:
+  const uint8_t* next_load_;  // The reader's, from which the position counts.
+  int position_;              // In bits; negative for those in the reader's window.
 };
 
 }  // namespace vorlex

@@ -38,79 +38,74 @@ struct QuantiserStep {
   int dequantise(int level) const { return level == 0 ? 0 : with_sign(scale(std::abs(level)), level >> 31); }
 };
 
-// QuantiserStep::scale of every magnitude that an ordinary code can give, by quantiser: in a loop over codes, one load
-// and one register in place of a multiply and two.
-using ScaledMagnitudes = std::array<int16_t, 32>;
+// QuantiserStep::scale of every level that an ordinary code can give, with its sign, by quantiser: in a loop over
+// codes, one load in place of a multiply and the sign. at(level) takes -31 to 31.
+struct ScaledLevels {
+  static constexpr int kLargest = 31;
 
-constexpr std::array<ScaledMagnitudes, 32> scale_magnitudes(bool with_offset) {
-  std::array<ScaledMagnitudes, 32> scaled = {};
+  const int16_t* at() const { return values + kLargest; }
+
+  int16_t values[2 * kLargest + 1];
+};
+
+constexpr std::array<ScaledLevels, 32> scale_levels(bool with_offset) {
+  std::array<ScaledLevels, 32> scaled = {};
   for (int quant = 0; quant < 32; ++quant) {
     const QuantiserStep step = {2 * quant, with_offset ? QuantiserStep::of(quant).offset : 0};
-    for (int magnitude = 1; magnitude < 32; ++magnitude) {
-      scaled[quant][magnitude] = static_cast<int16_t>(step.scale(magnitude));
+    for (int level = -ScaledLevels::kLargest; level <= ScaledLevels::kLargest; ++level) {
+      const int scaled_level = level < 0 ? -step.scale(-level) : level > 0 ? step.scale(level) : 0;
+      scaled[quant].values[level + ScaledLevels::kLargest] = static_cast<int16_t>(scaled_level);
     }
   }
   return scaled;
 }
 
-inline constexpr auto kScaledMagnitudes = scale_magnitudes(true);
-inline constexpr auto kScaledWithoutOffset = scale_magnitudes(false);  // ITU-T H.263 Annex I.
+inline constexpr auto kScaledLevels = scale_levels(true);
+inline constexpr auto kScaledWithoutOffset = scale_levels(false);  // ITU-T H.263 Annex I.
 
-namespace coefficients_detail {
+// What the special entries of a FlatRunLevelCode stand for, with read_escape(reader) for what follows the escape code.
+template <class ReadEscape>
+struct SpecialCodes {
+  ReadEscape read_escape;
 
-// More than any code takes with its escape and sign, so that a block of codes takes at most this many bytes.
-inline constexpr int kBlockBytes = Block::kSize * 40 / 8;
-
-template <bool kFar, class ReadEscape, class Sink>
-VORLEX_INLINE bool read_codes(BitReader& stream, BitReader reader, const FlatRunLevelCode& code, int first,
-                              ReadEscape& read_escape, Sink& sink) {
-  const auto refill = [&reader] { kFar ? reader.refill_within() : reader.refill(); };
-  for (int position = first;; ++position) {
-    // A refill fills the whole window, so the next code is still there after one has been taken. Looking it up before
-    // the next refill keeps that off the path from code to code.
-    const FlatRunLevelCode::Entry entry = code.entries[reader.peek_ready(FlatRunLevelCode::kBits)];
-    refill();
-    if (entry.level() != 0) [[likely]] {
-      const auto sign_on_top = static_cast<intptr_t>(reader.window() << (entry.length() - 1));
-      reader.skip_ready(entry.length());
-      position += entry.run();
-      if (position >= Block::kSize) return false;
-      sink.put(position, entry.level(), static_cast<int>(sign_on_top >> (BitReader::kWordBits - 1)));
-      if (entry.last()) break;
-    } else {
-      if (entry.length() == 0) return false;
-      reader.skip_ready(entry.length());
-      stream = reader;  // The local's address is never taken, so that it stays in registers.
-      const Coefficient coefficient = read_escape(stream);
-      reader = stream;
-      refill();
-      position += coefficient.run;
-      if (position >= Block::kSize) return false;
-      sink.put_any(position, coefficient.level);
-      if (coefficient.last) break;
-    }
+  VORLEX_INLINE Coefficient operator()(BitReader& reader, FlatRunLevelCode::Entry entry) const {
+    if (entry.level() != 0) return read_signed_code(reader, entry);
+    if (entry.bits() == 0) return kBadCoefficient;
+    reader.skip(static_cast<int>(entry.bits()));
+    return read_escape(reader);
   }
-  stream = reader;
-  return true;
-}
+};
 
-}  // namespace coefficients_detail
-
-// Reads codes, from scan position `first` on, until one is marked as the last. False for a bad code or position.
+// Reads codes, from scan position `first` (0 to 63) on, until one is marked as the last. False for a bad code or
+// position.
 //
 //   read_escape(reader)                    reads what follows the escape code and returns a Coefficient
-//   sink.put(position, magnitude, sign)    takes an ordinary code, whose magnitude is 1 to 27
+//   sink.put(position, level)              takes an ordinary code, whose level is -27 to 27 but not 0, at a position
+//                                          that a PaddedScan takes (see read_run_levels)
 //   sink.put_any(position, level)          takes an escaped one
-//
-// Far from the end of the data, the refills need not look for it.
 template <class ReadEscape, class Sink>
 VORLEX_INLINE bool read_coefficients(BitReader& stream, const FlatRunLevelCode& code, int first, ReadEscape read_escape,
                                      Sink&& sink) {
-  using namespace coefficients_detail;
-  BitReader reader = stream;
-  reader.refill();
-  return reader.has_bytes_ahead(kBlockBytes) ? read_codes<true>(stream, reader, code, first, read_escape, sink)
-                                             : read_codes<false>(stream, reader, code, first, read_escape, sink);
+  return read_run_levels(stream, code, first, SpecialCodes<ReadEscape>{read_escape}, sink);
 }
+
+// The same for one block after another, with what the loop reads with set up once; the caller moves the sink on.
+template <class ReadEscape, class Sink>
+class BlockCodes {
+ public:
+  BlockCodes(BitReader& stream, const FlatRunLevelCode& code, ReadEscape read_escape, const Sink& sink)
+      : special_{read_escape}, sink_(sink), job_{stream, code, special_, sink_} {}
+  BlockCodes(const BlockCodes&) = delete;
+  BlockCodes& operator=(const BlockCodes&) = delete;
+
+  Sink& sink() { return sink_; }
+
+  [[nodiscard]] VORLEX_INLINE bool read(int first) const { return read_run_levels(job_, first); }
+
+ private:
+  SpecialCodes<ReadEscape> special_;
+  Sink sink_;
+  run_level_detail::Job<FlatRunLevelCode::kBits, SpecialCodes<ReadEscape>, Sink> job_;
+};
 
 }  // namespace vorlex::mpeg4part2

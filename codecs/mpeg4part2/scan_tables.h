@@ -17,6 +17,21 @@ constexpr Scan make_scan(Scan raster) {
   return raster;
 }
 
+// A scan for the positions that the loops over codes give (see read_run_levels): those of the last code, kLastMark
+// further on, stand for the same places, and those past the block for the DC, which a parser sets afterwards or drops
+// with the block.
+using PaddedScan = std::array<uint8_t, 4 * Block::kSize>;
+
+constexpr bool is_past_block(int position) { return (position & Block::kSize) != 0; }
+
+constexpr PaddedScan padded(const Scan& scan) {
+  PaddedScan padded = {};
+  for (int position = 0; position < 4 * Block::kSize; ++position) {
+    padded[position] = is_past_block(position) ? 0 : scan[position % Block::kSize];
+  }
+  return padded;
+}
+
 // clang-format off
 inline constexpr Scan kZigzagScan = make_scan({
     0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5, 12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6, 7, 14, 21,
@@ -38,5 +53,9 @@ inline constexpr Scan kVerticalScan = make_scan({
     47, 55, 63,
 });
 // clang-format on
+
+inline constexpr PaddedScan kPaddedZigzagScan = padded(kZigzagScan);
+inline constexpr PaddedScan kPaddedHorizontalScan = padded(kHorizontalScan);
+inline constexpr PaddedScan kPaddedVerticalScan = padded(kVerticalScan);
 
 }  // namespace vorlex::mpeg4part2

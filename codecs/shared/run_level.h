@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <type_traits>
 
 #include "codecs/shared/prefix_code.h"
+#include "common/bit_reader.h"
 
 namespace vorlex {
 
@@ -30,39 +33,179 @@ struct Coefficient {
   int level = 0;
 };
 
-// A lookup by the next kBits bits that gives a whole code with its sign bit.
+// A lookup by the next kBits bits that gives a whole code, its sign bit among those bits where it fits: one byte for
+// the bits that the code takes, one for its run + 1 with kLastMark added for the last code, and one for the level with
+// its sign. A loop over codes then adds and loads bytes without a branch on the sign, and finds the end of the block
+// by one test of the position.
+//
+// An entry with a level of 0 is special. It is the escape (its code's length, no magnitude), a code whose sign bit lies
+// past the lookup (its length without the sign, and the magnitude in the third byte), or bits that begin no code that
+// the lookup holds (length 0).
+inline constexpr int kLastMark = 128;
+
 template <int kLookupBits>
 struct FlatCode {
   static constexpr int kBits = kLookupBits;
 
-  // The level is 0 for the escape, and the length too for bits that begin no code that the lookup holds.
   struct Entry {
-    uint16_t packed = 0;
+    uint32_t packed = 0;
 
-    constexpr int level() const { return packed & 31; }
-    constexpr int run() const { return packed >> 5 & 63; }
-    constexpr bool last() const { return (packed & 1 << 11) != 0; }
-    constexpr int length() const { return packed >> 12; }  // With the sign bit, where there is one.
+    static constexpr Entry of(int bits, int run, bool last, int magnitude, int level) {
+      return {static_cast<uint32_t>(bits | (run + 1 + (last ? kLastMark : 0)) << 8 | magnitude << 16 |
+                                    (level & 255) << 24)};
+    }
+
+    constexpr bool is_special() const { return signed_level() == 0; }
+    constexpr unsigned bits() const { return packed & 255; }
+    constexpr int advance() const { return packed >> 8 & 255; }  // run + 1, and kLastMark
+    constexpr int signed_level() const { return static_cast<int8_t>(packed >> 24); }
+
+    constexpr int run() const { return (advance() & (kLastMark - 1)) - 1; }
+    constexpr bool last() const { return (advance() & kLastMark) != 0; }
+    constexpr int level() const { return is_special() ? packed >> 16 & 255 : std::abs(signed_level()); }
+    // With the sign bit, where there is one.
+    constexpr int length() const { return static_cast<int>(bits()) + (is_special() && level() != 0 ? 1 : 0); }
   };
 
   std::array<Entry, 1 << kBits> entries = {};
 };
 
-// Leaves out the codes that are longer than the lookup, and those whose level has more than 5 bits.
+// Leaves out the codes that are longer than the lookup, and those whose level has more than 7 bits.
 template <int kBits>
 constexpr FlatCode<kBits> make_flat_code(const auto& codes) {
+  using Entry = typename FlatCode<kBits>::Entry;
   FlatCode<kBits> flat;
+  flat.entries.fill(Entry::of(0, 0, false, 0, 0));
+  const auto fill = [&flat](uint32_t bits, int length, Entry entry) {
+    const int spare = kBits - length;
+    std::fill_n(flat.entries.begin() + (bits << spare), 1 << spare, entry);
+  };
   for (const Code& code : codes) {
     const RunLevel value = {code.symbol};
-    if (code.word.length > kBits || (code.symbol != RunLevel::kEscape && value.level() > 31)) continue;
-    const int packed = code.symbol == RunLevel::kEscape
-                           ? code.word.length << 12
-                           : (code.word.length + 1) << 12 | int{value.last()} << 11 | value.run() << 5 | value.level();
-    const int spare = kBits - code.word.length;
-    std::fill_n(flat.entries.begin() + (code.word.bits << spare), 1 << spare,
-                typename FlatCode<kBits>::Entry{static_cast<uint16_t>(packed)});
+    const int length = code.word.length;
+    if (length > kBits || (code.symbol != RunLevel::kEscape && value.level() >= kLastMark)) continue;
+    if (code.symbol == RunLevel::kEscape) {
+      fill(code.word.bits, length, Entry::of(length, 0, false, 0, 0));
+    } else if (length == kBits) {
+      fill(code.word.bits, length, Entry::of(length, value.run(), value.last(), value.level(), 0));
+    } else {
+      const Entry positive = Entry::of(length + 1, value.run(), value.last(), 0, value.level());
+      const Entry negative = Entry::of(length + 1, value.run(), value.last(), 0, -value.level());
+      fill(code.word.bits << 1, length + 1, positive);
+      fill(code.word.bits << 1 | 1, length + 1, negative);
+    }
   }
   return flat;
+}
+
+// The code of a special entry with a magnitude, whose sign bit comes next.
+template <class Entry>
+VORLEX_INLINE Coefficient read_signed_code(BitReader& reader, Entry entry) {
+  reader.skip(static_cast<int>(entry.bits()));
+  return {entry.last(), entry.run(), reader.read_flag() ? -entry.level() : entry.level()};
+}
+
+// The window of a BitReader, for the same loops; far from the end, its refills need not look for it. A refill fills the
+// whole window, so the next code is still there after one has been taken: looking it up before the refill keeps that
+// off the path from code to code.
+template <bool kFar>
+class WindowCursor {
+ public:
+  using Word = BitReader::Word;
+
+  VORLEX_INLINE explicit WindowCursor(const BitReader& reader) : reader_(reader) { refill(); }
+
+  VORLEX_INLINE Word window() const { return reader_.window(); }
+  VORLEX_INLINE void refill() { kFar ? reader_.refill_within() : reader_.refill(); }
+  VORLEX_INLINE void skip(unsigned n) { reader_.skip_ready(static_cast<int>(n)); }
+  VORLEX_INLINE void store(BitReader& reader) const { reader = reader_; }
+
+ private:
+  BitReader reader_;
+};
+
+// Far from the end of the data. Where a register holds 64 bits, a code is taken off the window, and the refill for the
+// next is no part of the path from one code to the next; with 32 bits, loading the word at the cursor for each code
+// takes fewer instructions than a refill.
+using FarCursor = std::conditional_t<sizeof(BitReader::Word) == 8, WindowCursor<true>, BitCursor>;
+
+namespace run_level_detail {
+
+// What the loop over the codes of a block reads with.
+template <int kBits, class Special, class Sink>
+struct Job {
+  BitReader& stream;
+  const FlatCode<kBits>& code;
+  Special& special;
+  Sink& sink;
+};
+
+template <class Cursor, class Job>
+bool read_from(const Job& job, int position);
+
+inline constexpr int kBlockSize = 64;
+
+template <class Cursor, class Job, class Entry>
+VORLEX_COLD bool read_special_from(const Job& job, int position, Entry entry) {
+  const Coefficient coefficient = job.special(job.stream, entry);
+  position += coefficient.run + 1;
+  if (position >= kBlockSize) return false;
+  job.sink.put_any(position, coefficient.level);
+  return coefficient.last || read_from<Cursor>(job, position);
+}
+
+// The loop makes no call but the last, so that it has the registers to itself.
+template <class Cursor, class Job>
+__attribute__((noinline)) bool read_from(const Job& job, int position) {
+  Cursor bits(job.stream);
+  const auto& entries = job.code.entries;
+  auto& sink = job.sink;
+  constexpr int kShift = 8 * sizeof(typename Cursor::Word) - std::remove_cvref_t<decltype(job.code)>::kBits;
+  for (;;) {
+    const auto entry = entries[bits.window() >> kShift];
+    if constexpr (requires { bits.refill(); }) bits.refill();
+    if (entry.is_special()) [[unlikely]] {
+      bits.store(job.stream);
+      return read_special_from<Cursor>(job, position, entry);
+    }
+    bits.skip(entry.bits());
+    position += entry.advance();
+    sink.put(position, entry.signed_level());
+    if (position >= kBlockSize) {
+      bits.store(job.stream);
+      return position >> 6 == kLastMark >> 6;
+    }
+  }
+}
+
+}  // namespace run_level_detail
+
+// More than any code takes with its escape and sign, so that a block of codes takes at most this many bytes.
+inline constexpr int kMaxBlockBytes = 64 * 40 / 8;
+
+// Reads the codes of a block from scan position `first` (0 to 63) on, until one is marked as the last; false for a bad
+// code or a position past 63.
+//
+//   sink.put(position, level)             takes a code of the lookup, whose level is 1 to 127 with its sign
+//   special(reader, entry)                reads the code of a special entry, as a Coefficient; kBadCoefficient fails
+//   sink.put_any(position, level)         takes that, at a position of the block
+//
+// The last code adds kLastMark to its position, so that one test ends the loop at the last code and past the block
+// alike. So sink.put() sees 0 to 63 for the codes before the last, kLastMark more for the last, and may see one
+// position of 64 to 127 or 192 to 255 before the loop fails; the parser then drops the block. A PaddedScan takes them.
+// Where the block cannot reach the end of the data, the loop reads through a FarCursor.
+template <class Job>
+VORLEX_INLINE bool read_run_levels(const Job& job, int first) {
+  using namespace run_level_detail;
+  return job.stream.has_bytes_ahead(kMaxBlockBytes) ? read_from<FarCursor>(job, first - 1)
+                                                    : read_from<WindowCursor<false>>(job, first - 1);
+}
+
+template <int kBits, class Special, class Sink>
+VORLEX_INLINE bool read_run_levels(BitReader& stream, const FlatCode<kBits>& code, int first, Special special,
+                                   Sink&& sink) {
+  const run_level_detail::Job<kBits, Special, std::remove_reference_t<Sink>> job = {stream, code, special, sink};
+  return read_run_levels(job, first);
 }
 
 // A set whose longest code has 12 bits, as one lookup by those bits.
@@ -73,8 +216,8 @@ struct RunLevelSet {
 
   PrefixCode code;
 
-  // The codes of up to 10 bits, which are most of those in a picture, in one lookup.
-  FlatCode<10> short_codes;
+  // The codes of up to 10 bits, which are most of those in a picture, in one lookup with their sign.
+  FlatCode<11> short_codes;
 
   // What escapes add: the largest level that the set codes by [last][run], and the largest run by [last][level].
   std::array<std::array<uint8_t, 64>, 2> max_level = {};
@@ -85,7 +228,7 @@ struct RunLevelSet {
 
 template <const auto& kCodes>
 constexpr RunLevelSet make_run_level_set() {
-  RunLevelSet set = {make_prefix_code<kCodes, RunLevelSet::kRootBits>(), make_flat_code<10>(kCodes)};
+  RunLevelSet set = {make_prefix_code<kCodes, RunLevelSet::kRootBits>(), make_flat_code<11>(kCodes)};
   for (const Code& code : kCodes) {
     if (code.symbol == RunLevel::kEscape) continue;
     const RunLevel value = {code.symbol};

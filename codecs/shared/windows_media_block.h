@@ -66,53 +66,37 @@ class Escapes {
   int run_bits_ = 0;
 };
 
-// Reads the AC coefficients of a coded intra block, and calls store(scan position, level) for each. Only a
+// Reads the AC coefficients of a coded intra block, as read_run_levels() does from scan position 1 on, with its
+// positions. Only a
 // fixed-length escape can give a level of 0. It fails on a code that the format refuses and on a position past 63.
+template <class Sink>
+[[nodiscard]] VORLEX_INLINE bool read_coefficients_padded(BitReader& source, const RunLevelSet& set, Escapes& escapes,
+                                                          Sink&& sink) {
+  const auto special = [&set, &escapes](BitReader& reader, auto entry) {
+    if (entry.level() != 0) return read_signed_code(reader, entry);
+    reader.refill();
+    const RunLevel value = {PrefixCode{set.code.entries, RunLevelSet::kRootBits}.read_ready(reader)};
+    if (value.symbol >= 0) [[likely]] {
+      const int sign = -static_cast<int>(reader.read_ready(1));
+      return Coefficient{value.last(), value.run(), (value.level() ^ sign) - sign};
+    }
+    return value.symbol == RunLevel::kEscape ? escapes.read(reader, set) : escapes.read_gap(reader, set);
+  };
+  return read_run_levels(source, set.short_codes, 1, special, sink);
+}
+
+// The same for a store(scan position, level) that sees only the positions of the block.
 template <class Store>
 [[nodiscard]] VORLEX_INLINE bool read_coefficients(BitReader& source, const RunLevelSet& set, Escapes& escapes,
                                                    Store store) {
-  constexpr int kLastPosition = 63;
-  const PrefixCode code = {set.code.entries, RunLevelSet::kRootBits};
-  BitReader reader = source;
-  for (int position = 0;;) {
-    reader.refill();
-    const auto entry = set.short_codes.entries[reader.peek_ready(decltype(set.short_codes)::kBits)];
-    if (entry.level() != 0) [[likely]] {
-      const auto sign_on_top = static_cast<intptr_t>(reader.window() << (entry.length() - 1));
-      reader.skip_ready(entry.length());
-      position += entry.run() + 1;
-      if (position > kLastPosition) [[unlikely]] {
-        source = reader;
-        return false;
-      }
-      const int sign = static_cast<int>(sign_on_top >> (BitReader::kWordBits - 1));
-      store(position, (entry.level() ^ sign) - sign);
-      if (!entry.last()) continue;
-      source = reader;
-      return true;
+  struct {
+    Store& store;
+    VORLEX_INLINE void put(int position, int level) {
+      if ((position & 64) == 0) store(position & 63, level);
     }
-    const RunLevel value = {code.read_ready(reader)};
-    if (value.symbol >= 0) [[likely]] {
-      const int sign = -static_cast<int>(reader.read_ready(1));
-      position += value.run() + 1;
-      if (position > kLastPosition) [[unlikely]] {
-        source = reader;
-        return false;
-      }
-      store(position, (value.level() ^ sign) - sign);
-      if (!value.last()) continue;
-      source = reader;
-      return true;
-    }
-    source = reader;  // The local's address is never taken, so that it stays in registers.
-    const Coefficient escaped =
-        value.symbol == RunLevel::kEscape ? escapes.read(source, set) : escapes.read_gap(source, set);
-    position += escaped.run + 1;
-    if (position > kLastPosition) return false;
-    store(position, escaped.level);
-    if (escaped.last) return true;
-    reader = source;
-  }
+    VORLEX_INLINE void put_any(int position, int level) { store(position, level); }
+  } sink = {store};
+  return read_coefficients_padded(source, set, escapes, sink);
 }
 
 }  // namespace vorlex::windows_media

@@ -64,16 +64,15 @@ template <class ReadDc>
 VORLEX_INLINE bool vld_coef_mb(BitReader& reader, const Tools& tools, int quant, MacroblockHeader header,
                                ReadDc&& read_dc, mpeg4part2::MacroblockCoefficients& blocks) {
   const Escape standard_escape = tools.modified_quant ? Escape::kExtended : Escape::kBaseline;
-  const Escape escape = tools.sorenson_escape ? Escape::kSorenson : standard_escape;
+  const Escape escape = tools.sorenson_escape && !tools.advanced_intra ? Escape::kSorenson : standard_escape;
+  BlockCodes codes(reader, quant, escape, tools.advanced_intra,
+                   tools.advanced_intra ? padded_scan_of(header.mode) : mpeg4part2::kPaddedZigzagScan);
 #pragma GCC unroll 6
   for (int index = 0; index < mpeg4part2::kBlocksPerMacroblock; ++index) {
     Block& block = blocks[index];
-    if (index == mpeg4part2::kLumaBlocks) quant = chroma_quant(quant, tools.modified_quant);
+    if (index == mpeg4part2::kLumaBlocks && tools.modified_quant) codes.set_quant(chroma_quant(quant, true));
     if (!tools.advanced_intra) block[0] = static_cast<int16_t>(kIntraDcStep * read_dc(reader, index));
-    if ((header.pattern & mpeg4part2::pattern_bit(index)) == 0) continue;
-    const bool sound = tools.advanced_intra ? vld_coef_aic(reader, block, quant, standard_escape, scan_of(header.mode))
-                                            : vld_coef(reader, block, quant, escape);
-    if (!sound) return false;
+    if ((header.pattern & mpeg4part2::pattern_bit(index)) != 0 && !codes.vld_coef(block)) return false;
   }
   return true;
 }

@@ -16,6 +16,11 @@ constexpr const mpeg4part2::Scan& scan_of(IntraMode mode) {
   return mode == IntraMode::kFromAbove ? mpeg4part2::kHorizontalScan : mpeg4part2::kVerticalScan;
 }
 
+constexpr const mpeg4part2::PaddedScan& padded_scan_of(IntraMode mode) {
+  if (mode == IntraMode::kDc) return mpeg4part2::kPaddedZigzagScan;
+  return mode == IntraMode::kFromAbove ? mpeg4part2::kPaddedHorizontalScan : mpeg4part2::kPaddedVerticalScan;
+}
+
 // The first row or the first column of a block. It starts out as that of a missing neighbour.
 struct Predictor {
   int16_t values[mpeg4part2::Block::kSide] = {1024};

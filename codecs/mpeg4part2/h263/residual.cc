@@ -1,35 +1,6 @@
 #include "codecs/mpeg4part2/h263/residual.h"
 
-#include "codecs/mpeg4part2/h263/tables.h"
-
 namespace vorlex::h263 {
-namespace {
-
-using namespace mpeg4part2;
-
-struct BlockSink {
-  Block& block;
-  const Scan& scan;
-  const ScaledMagnitudes& scaled;
-  QuantiserStep quantiser;
-
-  // No ordinary code reaches the limits of a coefficient.
-  VORLEX_INLINE void put(int position, int magnitude, int sign) const {
-    block[scan[position]] = static_cast<int16_t>(with_sign(scaled[magnitude], sign));
-  }
-
-  VORLEX_INLINE void put_any(int position, int level) const {
-    block[scan[position]] = clamp_coefficient(quantiser.dequantise(level));
-  }
-};
-
-struct EscapeReader {
-  Escape form;
-
-  VORLEX_INLINE Coefficient operator()(BitReader& reader) const { return read_escape(reader, form); }
-};
-
-}  // namespace
 
 __attribute__((noinline)) Coefficient read_escape(BitReader& reader, Escape form) {
   const int level_bits = form != Escape::kSorenson ? 8 : reader.read_flag() ? 11 : 7;
@@ -39,16 +10,6 @@ __attribute__((noinline)) Coefficient read_escape(BitReader& reader, Escape form
     coefficient.level = reader.read_signed(6) * 32 + low;
   }
   return coefficient;
-}
-
-bool vld_coef(BitReader& reader, Block& block, int quant, Escape escape) {
-  return read_coefficients(reader, kFlatMidRateInter, 1, EscapeReader{escape},
-                           BlockSink{block, kZigzagScan, kScaledMagnitudes[quant], QuantiserStep::of(quant)});
-}
-
-bool vld_coef_aic(BitReader& reader, Block& block, int quant, Escape escape, const Scan& scan) {
-  return read_coefficients(reader, kAdvancedIntraTcoef, 0, EscapeReader{escape},
-                           BlockSink{block, scan, kScaledWithoutOffset[quant], {2 * quant, 0}});
 }
 
 }  // namespace vorlex::h263

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "codecs/mpeg4part2/coefficients.h"
+#include "codecs/mpeg4part2/h263/tables.h"
 #include "codecs/mpeg4part2/scan_tables.h"
 
 namespace vorlex::h263 {
 
 using mpeg4part2::Block;
+using mpeg4part2::PaddedScan;
 using mpeg4part2::Scan;
 
 // How an escape codes its level.
@@ -28,8 +30,63 @@ VORLEX_INLINE int read_intra_dc(BitReader& reader) {
 // What the level of INTRADC is multiplied by.
 inline constexpr int kIntraDcStep = 8;
 
-// The coefficients after INTRADC, and all those of an Annex I block. False for a bad code or position.
-[[nodiscard]] bool vld_coef(BitReader& reader, Block& block, int quant, Escape escape);
-[[nodiscard]] bool vld_coef_aic(BitReader& reader, Block& block, int quant, Escape escape, const Scan& scan);
+namespace residual_detail {
+
+using mpeg4part2::QuantiserStep;
+
+struct BlockSink {
+  Block* block;
+  const PaddedScan& scan;
+  const int16_t* scaled;  // By level.
+  QuantiserStep quantiser;
+
+  static BlockSink of(int quant, bool advanced_intra, const PaddedScan& scan) {
+    BlockSink sink = {nullptr, scan, nullptr, {}};
+    sink.set_quant(quant, advanced_intra);
+    return sink;
+  }
+
+  VORLEX_INLINE void set_quant(int quant, bool advanced_intra) {
+    scaled = (advanced_intra ? mpeg4part2::kScaledWithoutOffset : mpeg4part2::kScaledLevels)[quant].at();
+    quantiser = advanced_intra ? QuantiserStep{2 * quant, 0} : QuantiserStep::of(quant);
+  }
+
+  // No ordinary code reaches the limits of a coefficient.
+  VORLEX_INLINE void put(int position, int level) const { (*block)[scan[position]] = scaled[level]; }
+
+  VORLEX_INLINE void put_any(int position, int level) const {
+    (*block)[scan[position]] = mpeg4part2::clamp_coefficient(quantiser.dequantise(level));
+  }
+};
+
+struct EscapeReader {
+  Escape form;
+
+  VORLEX_INLINE Coefficient operator()(BitReader& reader) const { return read_escape(reader, form); }
+};
+
+}  // namespace residual_detail
+
+// Reads the blocks of a macroblock, one after another, with one quantiser at a time.
+class BlockCodes : public mpeg4part2::BlockCodes<residual_detail::EscapeReader, residual_detail::BlockSink> {
+ public:
+  // Annex I codes all coefficients of a block, with their own table.
+  BlockCodes(BitReader& reader, int quant, Escape escape, bool advanced_intra, const PaddedScan& scan)
+      : mpeg4part2::BlockCodes<residual_detail::EscapeReader, residual_detail::BlockSink>(
+            reader, advanced_intra ? kAdvancedIntraTcoef : kFlatMidRateInter, {escape},
+            residual_detail::BlockSink::of(quant, advanced_intra, scan)),
+        advanced_intra_(advanced_intra) {}
+
+  void set_quant(int quant) { sink().set_quant(quant, advanced_intra_); }
+
+  // The coefficients after INTRADC, or all those of an Annex I block. False for a bad code or position.
+  [[nodiscard]] VORLEX_INLINE bool vld_coef(Block& block) {
+    sink().block = &block;
+    return read(advanced_intra_ ? 0 : 1);
+  }
+
+ private:
+  bool advanced_intra_;
+};
 
 }  // namespace vorlex::h263

@@ -116,6 +116,7 @@ VORLEX_INLINE Outcome MacroblockReader::vld_coef_mb(Macroblock& macroblock) {
   unsigned ac_pattern = header.pattern;
   constexpr bool kFillsCore = std::is_same_v<Quantiser, NoQuantiser>;
   if constexpr (kFillsCore) mark_avail_of_neighbor(*macroblock.core, column_, columns_, index_ - packet_start_);
+  BlockCodes<Quantiser> codes(reader_, quantiser);
 
 #pragma GCC unroll 6
   for (int index = 0; index < kBlocksPerMacroblock; ++index) {
@@ -134,8 +135,8 @@ VORLEX_INLINE Outcome MacroblockReader::vld_coef_mb(Macroblock& macroblock) {
     if ((header.pattern & pattern_bit(index)) != 0) {
       const PlacedScan& scan = placed_scan_of(header, source);
       const bool sound = kPartitioned && layer_->has_reversible_codes
-                             ? vld_coef_ac_rvlc<Quantiser>(reader_, first, {block, own, scan, quantiser})
-                             : vld_coef_ac(reader_, first, block, own, scan, quantiser);
+                             ? vld_coef_ac_rvlc<Quantiser>(reader_, first, {&block, &own, &scan, quantiser})
+                             : codes.vld_coef_ac(first, block, own, scan);
       if (!sound) return Outcome::kDamaged;
     }
     if constexpr (kFillsCore) {

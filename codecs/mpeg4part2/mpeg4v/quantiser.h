@@ -2,7 +2,7 @@
 //
 // Each is made from the quantiser scale and the weighting matrix, and has
 //
-//   ordinary(index, magnitude, sign)    for the level of an ordinary code, 1 to 27, at an index of the Block
+//   ordinary(index, level)              for the level of an ordinary code, 1 to 27 with its sign, at an index
 //   any(index, level)                   for any level
 //   line(levels, step)                  for the first column or row, whose indexes are `step` apart
 #pragma once
@@ -20,11 +20,9 @@ using mpeg4part2::with_sign;
 class H263Quantiser {
  public:
   H263Quantiser(int quant, const Block& /*matrix*/)
-      : step_(mpeg4part2::QuantiserStep::of(quant)), scaled_(mpeg4part2::kScaledMagnitudes[quant]) {}
+      : step_(mpeg4part2::QuantiserStep::of(quant)), scaled_(mpeg4part2::kScaledLevels[quant].at()) {}
 
-  VORLEX_INLINE int ordinary(int /*index*/, int magnitude, int sign) const {
-    return with_sign(scaled_[magnitude], sign);
-  }
+  VORLEX_INLINE int ordinary(int /*index*/, int level) const { return scaled_[level]; }
 
   VORLEX_INLINE int any(int /*index*/, int level) const {
     return std::clamp(step_.dequantise(level), -kMaxCoefficient, kMaxCoefficient);
@@ -42,7 +40,7 @@ class H263Quantiser {
 
  private:
   mpeg4part2::QuantiserStep step_;
-  const mpeg4part2::ScaledMagnitudes& scaled_;
+  const int16_t* scaled_;  // By level.
 };
 
 // The first method, with a weight for each coefficient.
@@ -50,11 +48,12 @@ class MpegQuantiser {
  public:
   MpegQuantiser(int quant, const Block& matrix) : quant_(quant), weights_(matrix.coefficients) {}
 
-  VORLEX_INLINE int ordinary(int index, int magnitude, int sign) const {
-    return with_sign(std::min(magnitude * quant_ * weights_[index] >> 3, kMaxCoefficient - sign), sign);
+  VORLEX_INLINE int ordinary(int index, int level) const {
+    const int sign = level >> 31;
+    return with_sign(std::min(std::abs(level) * quant_ * weights_[index] >> 3, kMaxCoefficient - sign), sign);
   }
 
-  VORLEX_INLINE int any(int index, int level) const { return ordinary(index, std::abs(level), level >> 31); }
+  VORLEX_INLINE int any(int index, int level) const { return ordinary(index, level); }
 
   VORLEX_INLINE simd::i16x8 line(simd::i16x8 levels, int step) const {
     simd::i16x8 coefficients = {};
@@ -72,7 +71,7 @@ class MpegQuantiser {
 struct NoQuantiser {
   NoQuantiser(int /*quant*/, const Block& /*matrix*/) {}
 
-  static int ordinary(int /*index*/, int magnitude, int sign) { return with_sign(magnitude, sign); }
+  static int ordinary(int /*index*/, int level) { return level; }
   static int any(int /*index*/, int level) { return level; }
   static simd::i16x8 line(simd::i16x8 levels, int /*step*/) { return levels; }
 };

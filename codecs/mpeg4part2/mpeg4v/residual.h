@@ -26,12 +26,14 @@ Coefficient vld_coef_esc(BitReader& reader);
 Coefficient vld_coef_esc_rvlc(BitReader& reader);
 
 // By scan position, the index in a Block and, in the byte above, the place in a Predictor.
-using PlacedScan = std::array<uint16_t, Block::kSize>;
+// Over the positions of a PaddedScan.
+using PlacedScan = std::array<uint16_t, 4 * Block::kSize>;
 
 constexpr PlacedScan with_places(const Scan& scan) {
   PlacedScan placed = {};
-  for (int position = 0; position < Block::kSize; ++position) {
-    placed[position] = static_cast<uint16_t>(scan[position] | Predictor::kPlaces[scan[position]] << 8);
+  for (int position = 0; position < 4 * Block::kSize; ++position) {
+    const int index = mpeg4part2::padded(scan)[position];
+    placed[position] = static_cast<uint16_t>(index | Predictor::kPlaces[index] << 8);
   }
   return placed;
 }
@@ -43,31 +45,40 @@ inline constexpr PlacedScan kPlacedVerticalScan = with_places(mpeg4part2::kVerti
 // Puts coefficients into a block, and notes the levels that its neighbours will need.
 template <class Quantiser>
 struct BlockSink {
-  Block& block;
-  Predictor& predictor;
-  const PlacedScan& scan;
+  Block* block;
+  Predictor* predictor;
+  const PlacedScan* scan;
   Quantiser quantiser;
 
-  VORLEX_INLINE void put(int position, int magnitude, int sign) const {
-    const int index = scan[position] & 255;
-    predictor.values[scan[position] >> 8] = static_cast<int16_t>(mpeg4part2::with_sign(magnitude, sign));
-    block[index] = static_cast<int16_t>(quantiser.ordinary(index, magnitude, sign));
+  VORLEX_INLINE void put(int position, int level) const {
+    const int index = (*scan)[position] & 255;
+    predictor->values[(*scan)[position] >> 8] = static_cast<int16_t>(level);
+    (*block)[index] = static_cast<int16_t>(quantiser.ordinary(index, level));
   }
 
   VORLEX_INLINE void put_any(int position, int level) const {
-    const int index = scan[position] & 255;
-    predictor.values[scan[position] >> 8] = static_cast<int16_t>(level);
-    block[index] = static_cast<int16_t>(quantiser.any(index, level));
+    const int index = (*scan)[position] & 255;
+    predictor->values[(*scan)[position] >> 8] = static_cast<int16_t>(level);
+    (*block)[index] = static_cast<int16_t>(quantiser.any(index, level));
   }
 };
 
-// These read from scan position `first` on. False for a bad code or position.
+// Reads the blocks of a macroblock one after another, with what the loop over codes reads with set up once.
 template <class Quantiser>
-__attribute__((noinline)) bool vld_coef_ac(BitReader& reader, int first, Block& block, Predictor& predictor,
-                                           const PlacedScan& scan, Quantiser quantiser) {
-  return mpeg4part2::read_coefficients(reader, kFlatMidRateIntra, first, vld_coef_esc,
-                                       BlockSink<Quantiser>{block, predictor, scan, quantiser});
-}
+class BlockCodes : public mpeg4part2::BlockCodes<Coefficient (*)(BitReader&), BlockSink<Quantiser>> {
+ public:
+  BlockCodes(BitReader& reader, Quantiser quantiser)
+      : mpeg4part2::BlockCodes<Coefficient (*)(BitReader&), BlockSink<Quantiser>>(
+            reader, kFlatMidRateIntra, vld_coef_esc, {nullptr, nullptr, nullptr, quantiser}) {}
+
+  // These read from scan position `first` on. False for a bad code or position.
+  VORLEX_INLINE bool vld_coef_ac(int first, Block& block, Predictor& predictor, const PlacedScan& scan) {
+    this->sink().block = &block;
+    this->sink().predictor = &predictor;
+    this->sink().scan = &scan;
+    return this->read(first);
+  }
+};
 
 template <class Quantiser>
 __attribute__((noinline)) bool vld_coef_ac_rvlc(BitReader& reader, int first, const BlockSink<Quantiser>& sink) {

@@ -49,7 +49,7 @@ Outcome ShortHeaderReader::vld_mb_svh(Macroblock& macroblock) {
     const int dc = h263::read_intra_dc(reader_);
     block[0] = static_cast<int16_t>(h263::kIntraDcStep * dc);
     Predictor unused;
-    const BlockSink<NoQuantiser> sink = {block, unused, kPlacedZigzagScan, {quant_, block}};
+    const BlockSink<NoQuantiser> sink = {&block, &unused, &kPlacedZigzagScan, {quant_, block}};
     const bool is_coded = (header.pattern & pattern_bit(index)) != 0;
     if (is_coded && !read_coefficients(reader_, kFlatMidRateInter, 1, read_escape, sink)) return Outcome::kDamaged;
     list_levels(*macroblock.core, index, block, kZigzagScan, dc);

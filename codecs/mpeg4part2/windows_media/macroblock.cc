@@ -10,10 +10,9 @@ namespace {
 using mpeg4part2::kLumaBlocks, mpeg4part2::make_scan, mpeg4part2::pattern_bit;
 
 constexpr PredictedScan with_places(const mpeg4part2::Scan& indexes) {
-  PredictedScan scan = {};
-  for (int position = 0; position < Block::kSize; ++position) {
-    scan.index[position] = indexes[position];
-    scan.place[position] = AcPredictor::place_of(indexes[position]);
+  PredictedScan scan = {mpeg4part2::padded(indexes), {}};
+  for (int position = 0; position < 4 * Block::kSize; ++position) {
+    scan.place[position] = AcPredictor::place_of(scan.index[position]);
   }
   return scan;
 }
@@ -82,14 +81,21 @@ void MacroblockReader::start_slice() {
   }
 }
 
-// One copy for the six blocks, which has the registers to itself.
-__attribute__((noinline)) bool MacroblockReader::vld_coef_ac(const RunLevelSet& set, const PredictedScan& scan,
-                                                             Block& block, AcPredictor& predictor) {
-  const int16_t* values = values_.by_level();
-  return read_coefficients(reader_, set, escapes_, [&, values](int position, int level) {
-    block[scan.index[position]] = values[level];
-    predictor.levels[scan.place[position]] = static_cast<int16_t>(level);
-  });
+VORLEX_INLINE bool MacroblockReader::vld_coef_ac(const RunLevelSet& set, const PredictedScan& scan, Block& block,
+                                                 AcPredictor& predictor) {
+  struct {
+    Block& block;
+    AcPredictor& predictor;
+    const PredictedScan& scan;
+    const int16_t* values;  // By level.
+
+    VORLEX_INLINE void put(int position, int level) const {
+      block[scan.index[position]] = values[level];
+      predictor.levels[scan.place[position]] = static_cast<int16_t>(level);
+    }
+    VORLEX_INLINE void put_any(int position, int level) const { put(position, level); }
+  } sink = {block, predictor, scan, values_.by_level()};
+  return read_coefficients_padded(reader_, set, escapes_, sink);
 }
 
 int MacroblockReader::vld_mb(int column, mpeg4part2::MacroblockCoefficients& blocks) {

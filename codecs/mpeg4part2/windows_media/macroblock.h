@@ -3,16 +3,18 @@
 
 #include <span>
 
+#include "codecs/mpeg4part2/scan_tables.h"
 #include "codecs/mpeg4part2/windows_media/coding.h"
 #include "codecs/mpeg4part2/windows_media/prediction.h"
 #include "codecs/shared/windows_media_tables.h"
 
 namespace vorlex::windows_media {
 
-// By scan position: the index in a Block, and the place in an AcPredictor.
+// By scan position: the index in a Block, and the place in an AcPredictor. Over the positions of a PaddedScan, whose
+// DC is written after the coefficients.
 struct PredictedScan {
-  uint8_t index[Block::kSize];
-  uint8_t place[Block::kSize];
+  mpeg4part2::PaddedScan index;
+  uint8_t place[4 * Block::kSize];
 };
 
 // Reads the macroblocks of one picture in raster order.

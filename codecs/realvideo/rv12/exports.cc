@@ -3,6 +3,7 @@
 
 #include "codecs/mpeg4part2/h263/tables.h"
 #include "codecs/mpeg4part2/macroblock_buffer.h"
+#include "codecs/mpeg4part2/scan_tables.h"
 #include "codecs/realvideo/rv12/caller_reader.h"
 #include "codecs/realvideo/rv12/differential_dc.h"
 #include "vorlex/realvideo.h"
@@ -37,7 +38,10 @@ struct ListSink {
   int16_t* levels;
   uint8_t* positions;
 
-  void put(int position, int magnitude, int sign) { put_any(position, mpeg4part2::with_sign(magnitude, sign)); }
+  // A position past the block fails the list, and is not kept.
+  void put(int position, int level) {
+    if (!mpeg4part2::is_past_block(position)) put_any(position % Block::kSize, level);
+  }
 
   void put_any(int position, int level) {
     levels[count] = static_cast<int16_t>(level);
@@ -46,6 +50,7 @@ struct ListSink {
 };
 
 int32_t read_list(qcmn_bsr* caller, const FlatRunLevelCode& code, h263::Escape form, ListSink list) {
+  if (list.count < 0 || list.count >= Block::kSize) return kNoCode;
   return read_through(caller, [&](BitReader& reader) {
     const auto read_escape = [form](BitReader& bits) { return h263::read_escape(bits, form); };
     return mpeg4part2::read_coefficients(reader, code, list.count, read_escape, list) ? list.count : kNoCode;

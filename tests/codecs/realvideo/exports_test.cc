@@ -392,5 +392,43 @@ TEST(RealVideoKernels, ReadCodesThroughACallersReader) {
   EXPECT_EQ(extend_huff_table(1, 0xFF00, &difference), -1);
 }
 
+// A block of 64 coefficients fills every position; one more, or a last code past the block, fails it. Far from the end
+// of the data the loop reads otherwise than near it, and an escape takes it out of the loop and back.
+TEST(RealVideoKernels, ReadCodesToTheLastAndNoFurtherThanTheBlock) {
+  const auto codes = [](int before, bool escape, int after, bool last) {
+    std::string bits;
+    for (int i = 0; i < before; ++i) bits += "100 ";   // Not last, run 0, level 1.
+    if (escape) bits += "0000011 0 000000 11111110 ";  // Not last, run 0, level -2.
+    for (int i = 0; i < after; ++i) bits += "101 ";    // Level -1.
+    if (last) bits += "0111 0";                        // Last, run 0, level 1.
+    return bits + " 0000000";
+  };
+  const struct {
+    std::string bits;
+    int32_t count;
+    int16_t level_30;
+  } cases[] = {
+      {codes(63, false, 0, true), 64, 1},  {codes(30, true, 32, true), 64, -2}, {codes(0, false, 0, true), 1, 0},
+      {codes(64, false, 0, true), -1, 0},  {codes(30, true, 33, true), -1, 0},  {codes(65, false, 0, false), -1, 0},
+      {codes(40, true, 40, false), -1, 0},
+  };
+  for (const auto& [bits, count, level_30] : cases) {
+    for (const size_t padding : {0, 1000}) {
+      Stream data = bytes(bits);
+      data.resize(data.size() + padding);
+      qcmn_bsr reader;
+      qcmn_bsr_init(&reader, data.data(), static_cast<int32_t>(data.size()), nullptr);
+      int16_t levels[64] = {};
+      uint8_t positions[64] = {};
+      ASSERT_EQ(vld_coef(&reader, 0, levels, positions, 0), count) << bits << ", padding " << padding;
+      if (count < 0) continue;
+      EXPECT_EQ(positions[count - 1], count - 1);
+      EXPECT_EQ(levels[count - 1], 1);
+      EXPECT_EQ(levels[30], level_30);
+      EXPECT_EQ(qcmn_bsr_read(&reader, 7), 0U);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorlex::test::rv
