@@ -92,6 +92,9 @@ struct SimpleFilter {
 };
 
 struct SubblockFilter {
+  static constexpr size_t kRead = 8;
+  static constexpr size_t kChanged = 4;
+
   static VORLEX_INLINE void apply(u8x16* q, const Limits& limits) {
     const Masks masks = test_lines(q, limits.subblock_edge, limits);
     const i8x16 w = filter_value(q, outer_taps(q) & ~masks.low_variance) & masks.filtered;
@@ -144,19 +147,17 @@ void dbf_simple(Plane luma, bool outer_edge, bool inner_edges, const Limits& lim
 
 // A macroblock's luma, or its two chroma blocks side by side.
 struct LumaBlock {
-  static constexpr size_t kSide = 16;
+  static constexpr int kSide = 16;
   Plane y;
 
   template <Edge kEdge>
   EdgeLines<kEdge> lines(int at) const {
     return EdgeLines<kEdge>(further<kEdge>(y, at));
   }
-
-  static VORLEX_INLINE void columns_to_rows(u8x16 (&samples)[kSide]) { transpose(samples); }
 };
 
 struct ChromaBlocks {
-  static constexpr size_t kSide = 8;
+  static constexpr int kSide = 8;
   Plane u;
   Plane v;
 
@@ -164,47 +165,21 @@ struct ChromaBlocks {
   PairedEdgeLines<kEdge> lines(int at) const {
     return {further<kEdge>(u, at), further<kEdge>(v, at)};
   }
-
-  // Transposing leaves the rows of U, then those of V; each is then put beside its partner.
-  static VORLEX_INLINE void columns_to_rows(u8x16 (&samples)[kSide]) {
-    transpose(samples);
-    zip_halves(samples);
-  }
 };
 
-// Filters all edges of one direction in `own`, which holds the block's columns or rows.
+// Each edge goes straight from the frame to eight vectors and back, which is all that NEON's registers hold with room
+// for the arithmetic.
 template <Edge kEdge, class Block>
-VORLEX_INLINE void filter_edges(Block block, u8x16 (&own)[Block::kSide], bool has_neighbour, const Limits& limits) {
-  if (has_neighbour) {
-    const auto neighbour = block.template lines<kEdge>(-2);
-    u8x16 p[4];
-    neighbour.load(p);
-    u8x16 samples[] = {p[0], p[1], p[2], p[3], own[0], own[1], own[2], own[3]};
-    MacroblockFilter::apply(samples + 4, limits);
-    neighbour.template store<4>({samples[0], samples[1], samples[2], samples[3]});
-    own[0] = samples[4];
-    own[1] = samples[5];
-    own[2] = samples[6];
-  }
-#pragma GCC unroll 3
-  for (size_t at = 4; at < Block::kSide; at += 4) SubblockFilter::apply(own + at, limits);
+VORLEX_INLINE void filter_edges(Block block, bool has_neighbour, bool inner_edges, const Limits& limits) {
+  if (has_neighbour) filter_edge<MacroblockFilter>(block.template lines<kEdge>(0), limits);
+  if (!inner_edges) return;
+  for (int at = 4; at < Block::kSide; at += 4) filter_edge<SubblockFilter>(block.template lines<kEdge>(at), limits);
 }
 
 template <class Block>
 VORLEX_INLINE void dbf_normal(Block block, bool has_left, bool has_above, bool inner_edges, const Limits& limits) {
-  if (!inner_edges) {
-    if (has_left) filter_edge<MacroblockFilter>(block.template lines<Edge::kVertical>(0), limits);
-    if (has_above) filter_edge<MacroblockFilter>(block.template lines<Edge::kHorizontal>(0), limits);
-    return;
-  }
-  // Every sample may change, so the block is loaded and stored once for all its edges.
-  constexpr int kMiddle = Block::kSide / 2;
-  u8x16 own[Block::kSide];
-  block.template lines<Edge::kVertical>(kMiddle).load(own);
-  filter_edges<Edge::kVertical>(block, own, has_left, limits);
-  Block::columns_to_rows(own);
-  filter_edges<Edge::kHorizontal>(block, own, has_above, limits);
-  block.template lines<Edge::kHorizontal>(kMiddle).template store<Block::kSide>(own);
+  filter_edges<Edge::kVertical>(block, has_left, inner_edges, limits);
+  filter_edges<Edge::kHorizontal>(block, has_above, inner_edges, limits);
 }
 
 }  // namespace
