@@ -40,11 +40,14 @@ class EdgeLines {
   template <size_t kCount>
   VORLEX_INLINE void load(simd::u8x16 (&samples)[kCount]) const {
     if constexpr (kEdge == Edge::kHorizontal) {
+      uint8_t* first;
+      uint8_t* second;
+      walk_down_from<kCount>(first, second);
 #pragma GCC unroll 16
       for (size_t i = 0; i < kCount; ++i) {
-        const ptrdiff_t offset = distance<kCount>(i) * stride_;
-        samples[i] =
-            kPaired ? simd::load_halves(first_ + offset, second_ + offset) : simd::load<simd::u8x16>(first_ + offset);
+        samples[i] = kPaired ? simd::load_halves(first, second) : simd::load<simd::u8x16>(first);
+        first += stride_;
+        second += stride_;
       }
     } else {
       simd::u8x16 columns[std::bit_ceil(kCount < 4 ? 4 : kCount)];
@@ -59,11 +62,14 @@ class EdgeLines {
     simd::u8x16 changed[kEdge == Edge::kVertical ? std::bit_ceil(kChanged) : kChanged];
     copy_middle(changed, samples);
     if constexpr (kEdge == Edge::kHorizontal) {
+      uint8_t* first;
+      uint8_t* second;
+      walk_down_from<kChanged>(first, second);
 #pragma GCC unroll 16
       for (size_t i = 0; i < kChanged; ++i) {
-        const ptrdiff_t offset = distance<kChanged>(i) * stride_;
-        kPaired ? simd::store_halves(first_ + offset, second_ + offset, changed[i])
-                : simd::store(first_ + offset, changed[i]);
+        kPaired ? simd::store_halves(first, second, changed[i]) : simd::store(first, changed[i]);
+        first += stride_;
+        second += stride_;
       }
     } else {
       store_columns(changed);
@@ -89,6 +95,14 @@ class EdgeLines {
   template <size_t kCount>
   VORLEX_INLINE uint8_t* row(size_t line) const {
     return (line < 8 ? first_ : second_) + static_cast<ptrdiff_t>(line % 8) * stride_ - kCount / 2;
+  }
+
+  // Where the first of kCount lines across a horizontal edge lies, for a walk down them; hidden as below.
+  template <size_t kCount>
+  VORLEX_INLINE void walk_down_from(uint8_t*& first, uint8_t*& second) const {
+    first = first_ + distance<kCount>(0) * stride_;
+    second = second_ + distance<kCount>(0) * stride_;
+    asm("" : "+r"(first), "+r"(second));
   }
 
   // Where the rows of a vertical edge start, for a walk down them. The optimiser does not see through this, or it would

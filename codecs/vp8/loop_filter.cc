@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "codecs/shared/edge_samples.h"
-#include "codecs/vp8/halves.h"
 #include "platform/simd/simd.h"
 
 namespace vorlex::vp8 {

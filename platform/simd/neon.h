@@ -254,6 +254,16 @@ VORLEX_INLINE void transpose_halves(u8x16 (&v)[8]) {
   for (int i = 0; i < 4; ++i) neon::transpose_pairs<32>(v[i], v[i + 4]);
 }
 
+VORLEX_INLINE void transpose_halves(i16x8 (&v)[4]) {
+  u8x16 r[] = {as<uint8_t>(v[0]), as<uint8_t>(v[1]), as<uint8_t>(v[2]), as<uint8_t>(v[3])};
+  neon::transpose_pairs<16>(r[0], r[1]);
+  neon::transpose_pairs<16>(r[2], r[3]);
+  neon::transpose_pairs<32>(r[0], r[2]);
+  neon::transpose_pairs<32>(r[1], r[3]);
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) v[i] = as<int16_t>(r[i]);
+}
+
 template <class V>
 VORLEX_INLINE V load(const void* from) {
   return as<Lane<V>>(vld1q_u8(static_cast<const uint8_t*>(from)));

@@ -23,8 +23,8 @@
 //   unzip_even, unzip_odd (a, b)     a0 a2 ... b0 b2 ... or a1 a3 ... b1 b3 ...; 8- to 32-bit lanes
 //   lookup(table, indexes)           u8: table[index] for an index below 16, and 0 for one of 128 or more
 //   slide<n>(a, b)                   128 bits: the lanes of a from n on, followed by the first n of b
-//   transpose_halves(v)              eight u8x16: the low halves as rows of one 8x8 matrix of bytes, and the high
-//                                    halves as those of another; transposes each in place
+//   transpose_halves(v)              eight u8x16 or four i16x8: the low halves as the rows of one square matrix, and
+//                                    the high halves as those of another; transposes each in place
 //   load<V>(p), store(p, v)          a whole vector; no load or store needs alignment
 //   load_half<V>, store_half         128 bits: the low 8 bytes; the rest is loaded as zeros
 //   load_quarters(p, q, r, s)        u8x16: four bytes from each place
