@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "codecs/shared/edge_samples.h"
+#include "codecs/vp8/halves.h"
 #include "platform/simd/simd.h"
 
 namespace vorlex::vp8 {
@@ -153,6 +154,8 @@ struct LumaBlock {
   EdgeLines<kEdge> lines(int at) const {
     return EdgeLines<kEdge>(further<kEdge>(y, at));
   }
+
+  static VORLEX_INLINE void columns_to_rows(u8x16 (&samples)[kSide]) { transpose(samples); }
 };
 
 struct ChromaBlocks {
@@ -164,10 +167,16 @@ struct ChromaBlocks {
   PairedEdgeLines<kEdge> lines(int at) const {
     return {further<kEdge>(u, at), further<kEdge>(v, at)};
   }
+
+  // Transposing leaves the rows of U, then those of V; each is then put beside its partner.
+  static VORLEX_INLINE void columns_to_rows(u8x16 (&samples)[kSide]) {
+    transpose(samples);
+    zip_halves(samples);
+  }
 };
 
-// Each edge goes straight from the frame to eight vectors and back, which is all that NEON's registers hold with room
-// for the arithmetic.
+// Each edge straight from the frame to eight vectors and back, which is all that NEON's registers hold with room for
+// the arithmetic.
 template <Edge kEdge, class Block>
 VORLEX_INLINE void filter_edges(Block block, bool has_neighbour, bool inner_edges, const Limits& limits) {
   if (has_neighbour) filter_edge<MacroblockFilter>(block.template lines<kEdge>(0), limits);
@@ -175,8 +184,41 @@ VORLEX_INLINE void filter_edges(Block block, bool has_neighbour, bool inner_edge
   for (int at = 4; at < Block::kSide; at += 4) filter_edge<SubblockFilter>(block.template lines<kEdge>(at), limits);
 }
 
+// Filters all edges of one direction in `own`, which holds the block's columns or rows.
+template <Edge kEdge, class Block>
+VORLEX_INLINE void filter_edges(Block block, u8x16 (&own)[Block::kSide], bool has_neighbour, const Limits& limits) {
+  if (has_neighbour) {
+    const auto neighbour = block.template lines<kEdge>(-2);
+    u8x16 p[4];
+    neighbour.load(p);
+    u8x16 samples[] = {p[0], p[1], p[2], p[3], own[0], own[1], own[2], own[3]};
+    MacroblockFilter::apply(samples + 4, limits);
+    neighbour.template store<4>({samples[0], samples[1], samples[2], samples[3]});
+    own[0] = samples[4];
+    own[1] = samples[5];
+    own[2] = samples[6];
+  }
+#pragma GCC unroll 3
+  for (int at = 4; at < Block::kSide; at += 4) SubblockFilter::apply(own + at, limits);
+}
+
+// Every sample may change, so the block is loaded and stored once for all its edges.
+template <class Block>
+VORLEX_INLINE void filter_whole_block(Block block, bool has_left, bool has_above, const Limits& limits) {
+  constexpr int kMiddle = Block::kSide / 2;
+  u8x16 own[Block::kSide];
+  block.template lines<Edge::kVertical>(kMiddle).load(own);
+  filter_edges<Edge::kVertical>(block, own, has_left, limits);
+  Block::columns_to_rows(own);
+  filter_edges<Edge::kHorizontal>(block, own, has_above, limits);
+  block.template lines<Edge::kHorizontal>(kMiddle).template store<Block::kSide>(own);
+}
+
+// Where the processor transposes pairs of lanes by itself, the rows of a vertical edge cost little to transpose, and a
+// whole block would not fit its registers; elsewhere the block's one transposition is cheaper.
 template <class Block>
 VORLEX_INLINE void dbf_normal(Block block, bool has_left, bool has_above, bool inner_edges, const Limits& limits) {
+  if (!kNativeTransposes && inner_edges) return filter_whole_block(block, has_left, has_above, limits);
   filter_edges<Edge::kVertical>(block, has_left, inner_edges, limits);
   filter_edges<Edge::kHorizontal>(block, has_above, inner_edges, limits);
 }

@@ -53,6 +53,7 @@ VORLEX_INLINE V unzip(V a, V b) {
 }  // namespace neon
 
 inline constexpr bool kNativePlaneLoads = true;
+inline constexpr bool kNativeTransposes = true;
 
 // Defines `name` on lanes of type T as one instruction.
 #define VORLEX_LANE_OP(name, T, intrinsic) \

@@ -40,7 +40,9 @@
 // a run of its own.
 //
 // kNativePlaneLoads tells whether the processor loads and stores planes of interleaved bytes by itself; elsewhere
-// load_planes and store_interleaved are a series of shuffles.
+// load_planes and store_interleaved are a series of shuffles. kNativeTransposes tells whether it transposes pairs of
+// lanes by itself, so that transpose_halves is a round for each size of lane; elsewhere each round takes twice as many
+// shuffles and a last one pairs the halves.
 #pragma once
 
 #include <array>

@@ -17,6 +17,7 @@ namespace vorlex::simd {
 inline namespace VORLEX_SIMD_WIDTH {
 
 inline constexpr bool kNativePlaneLoads = false;
+inline constexpr bool kNativeTransposes = false;
 
 template <class V>
 VORLEX_INLINE V load(const void* from) {
