@@ -36,10 +36,13 @@ class qvp8td_bool_dec {
     return bit;
   }
 
-  // Reads a sign and gives it to `magnitude`.
+  // Reads a sign and gives it to `magnitude`. Written as choices, which 32-bit ARM makes conditional instructions.
   VORLEX_INLINE int apply_sign(int magnitude) {
-    const int negative = -static_cast<int>(read_bit(kEven));
-    return (magnitude ^ negative) - negative;
+    const Window split = normalise_and_split(kEven);
+    const bool negative = value_ >= split;
+    value_ = negative ? value_ - split : value_;
+    range_ = negative ? range_ - split : split;
+    return negative ? -magnitude : magnitude;
   }
 
   // RFC 6386 section 8.1.
