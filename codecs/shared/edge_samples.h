@@ -40,11 +40,14 @@ class EdgeLines {
   template <size_t kCount>
   VORLEX_INLINE void load(simd::u8x16 (&samples)[kCount]) const {
     if constexpr (kEdge == Edge::kHorizontal) {
+      uint8_t* first;
+      uint8_t* second;
+      walk_down_from<kCount>(first, second);
 #pragma GCC unroll 16
       for (size_t i = 0; i < kCount; ++i) {
-        const ptrdiff_t offset = distance<kCount>(i) * stride_;
-        samples[i] =
-            kPaired ? simd::load_halves(first_ + offset, second_ + offset) : simd::load<simd::u8x16>(first_ + offset);
+        samples[i] = kPaired ? simd::load_halves(first, second) : simd::load<simd::u8x16>(first);
+        first += stride_;
+        second += stride_;
       }
     } else {
       simd::u8x16 columns[std::bit_ceil(kCount < 4 ? 4 : kCount)];
@@ -59,11 +62,14 @@ class EdgeLines {
     simd::u8x16 changed[kEdge == Edge::kVertical ? std::bit_ceil(kChanged) : kChanged];
     copy_middle(changed, samples);
     if constexpr (kEdge == Edge::kHorizontal) {
+      uint8_t* first;
+      uint8_t* second;
+      walk_down_from<kChanged>(first, second);
 #pragma GCC unroll 16
       for (size_t i = 0; i < kChanged; ++i) {
-        const ptrdiff_t offset = distance<kChanged>(i) * stride_;
-        kPaired ? simd::store_halves(first_ + offset, second_ + offset, changed[i])
-                : simd::store(first_ + offset, changed[i]);
+        kPaired ? simd::store_halves(first, second, changed[i]) : simd::store(first, changed[i]);
+        first += stride_;
+        second += stride_;
       }
     } else {
       store_columns(changed);
@@ -91,14 +97,48 @@ class EdgeLines {
     return (line < 8 ? first_ : second_) + static_cast<ptrdiff_t>(line % 8) * stride_ - kCount / 2;
   }
 
+  // Where the first of kCount lines across a horizontal edge lies, for a walk down them; hidden as below.
+  template <size_t kCount>
+  VORLEX_INLINE void walk_down_from(uint8_t*& first, uint8_t*& second) const {
+    first = first_ + distance<kCount>(0) * stride_;
+    second = second_ + distance<kCount>(0) * stride_;
+    asm("" : "+r"(first), "+r"(second));
+  }
+
+  // Where the rows of a vertical edge start, for a walk down them. The optimiser does not see through this, or it would
+  // keep every row's address from one edge to the next, more than 32-bit ARM has registers for.
+  template <size_t kCount>
+  VORLEX_INLINE void walk_from(uint8_t*& first, uint8_t*& second) const {
+    first = first_ - kCount / 2;
+    second = second_ - kCount / 2;
+    asm("" : "+r"(first), "+r"(second));
+  }
+
+  template <int kQuarter>
+  VORLEX_INLINE void store_quarter(uint8_t*& at, simd::u8x16 v) const {
+    simd::store_quarter<kQuarter>(at, v);
+    at += stride_;
+  }
+
   template <size_t kCount>
   VORLEX_INLINE void load_columns(simd::u8x16 (&v)[kCount]) const {
+    if constexpr (kCount == 8) {
+      uint8_t* first;
+      uint8_t* second;
+      walk_from<kCount>(first, second);
+#pragma GCC unroll 8
+      for (size_t i = 0; i < kCount; ++i) {
+        v[i] = simd::load_halves(first, second);
+        first += stride_;
+        second += stride_;
+      }
+      simd::transpose_halves(v);
+      return;
+    }
 #pragma GCC unroll 16
     for (size_t i = 0; i < kCount; ++i) {
       if constexpr (kCount == 4) {
         v[i] = simd::load_quarters(row<4>(4 * i), row<4>(4 * i + 1), row<4>(4 * i + 2), row<4>(4 * i + 3));
-      } else if constexpr (kCount == 8) {
-        v[i] = simd::load_halves(row<8>(2 * i), row<8>(2 * i + 1));
       } else {
         v[i] = simd::load<simd::u8x16>(row<16>(i));
       }
@@ -109,19 +149,29 @@ class EdgeLines {
   template <size_t kCount>
   VORLEX_INLINE void store_columns(simd::u8x16 (&v)[kCount]) const {
     static_assert(kCount <= 8);
-    simd::transpose(v);
+    uint8_t* first;
+    uint8_t* second;
+    walk_from<kCount>(first, second);
     if constexpr (kCount == 8) {
+      simd::transpose_halves(v);
 #pragma GCC unroll 8
-      for (size_t i = 0; i < 8; ++i) simd::store_halves(row<8>(2 * i), row<8>(2 * i + 1), v[i]);
+      for (size_t i = 0; i < 8; ++i) {
+        simd::store_halves(first, second, v[i]);
+        first += stride_;
+        second += stride_;
+      }
     } else if constexpr (kCount == 4) {
+      simd::transpose(v);
 #pragma GCC unroll 4
       for (size_t i = 0; i < 4; ++i) {
-        simd::store_quarter<0>(row<4>(4 * i), v[i]);
-        simd::store_quarter<1>(row<4>(4 * i + 1), v[i]);
-        simd::store_quarter<2>(row<4>(4 * i + 2), v[i]);
-        simd::store_quarter<3>(row<4>(4 * i + 3), v[i]);
+        uint8_t*& at = i < 2 ? first : second;
+        store_quarter<0>(at, v[i]);
+        store_quarter<1>(at, v[i]);
+        store_quarter<2>(at, v[i]);
+        store_quarter<3>(at, v[i]);
       }
     } else {
+      simd::transpose(v);
 #pragma GCC unroll 16
       for (size_t line = 0; line < 16; ++line) store_le(row<2>(line), simd::as<uint16_t>(v[line / 8])[line % 8]);
     }

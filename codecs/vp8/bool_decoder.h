@@ -36,10 +36,13 @@ class qvp8td_bool_dec {
     return bit;
   }
 
-  // Reads a sign and gives it to `magnitude`.
+  // Reads a sign and gives it to `magnitude`. Written as choices, which 32-bit ARM makes conditional instructions.
   VORLEX_INLINE int apply_sign(int magnitude) {
-    const int negative = -static_cast<int>(read_bit(kEven));
-    return (magnitude ^ negative) - negative;
+    const Window split = normalise_and_split(kEven);
+    const bool negative = value_ >= split;
+    value_ = negative ? value_ - split : value_;
+    range_ = negative ? range_ - split : split;
+    return negative ? -magnitude : magnitude;
   }
 
   // RFC 6386 section 8.1.
@@ -68,9 +71,10 @@ class qvp8td_bool_dec {
   static constexpr Window kFullRange = Window{255} << kTopByte;
   static constexpr uint32_t kEven = 128;
 
-  // A decision leaves its normalisation to the next, whose multiplication then need not wait for it.
+  // A decision leaves its normalisation to the next. A 64-bit window multiplies before normalising, so that the
+  // multiplication need not wait for it; a 32-bit one, as on 32-bit ARM, after, which saves an instruction.
   VORLEX_INLINE Window normalise_and_split(uint32_t probability) {
-    const Window product = (range_ >> 8) * probability;
+    const Window early_product = (range_ >> 8) * probability;
     const int shift = __builtin_clzl(range_);
     range_ <<= shift;
     value_ <<= shift;
@@ -78,8 +82,9 @@ class qvp8td_bool_dec {
     if (spare_bits_ < 0) [[unlikely]] {
       qvp8td_bool_decoder_fill();
     }
+    const Window product = sizeof(Window) == 4 ? (range_ >> 8) * probability : early_product << shift;
     // 1 + ((range - 1) * probability >> 8), in the top byte.
-    return ((product << shift) + (Window{256 - probability} << (kTopByte - 8))) & kFullRange;
+    return (product + (Window{256 - probability} << (kTopByte - 8))) & kFullRange;
   }
 
   // Takes all but one byte of a window. The top byte has 0 to 7 bits left.

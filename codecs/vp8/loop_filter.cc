@@ -92,6 +92,9 @@ struct SimpleFilter {
 };
 
 struct SubblockFilter {
+  static constexpr size_t kRead = 8;
+  static constexpr size_t kChanged = 4;
+
   static VORLEX_INLINE void apply(u8x16* q, const Limits& limits) {
     const Masks masks = test_lines(q, limits.subblock_edge, limits);
     const i8x16 w = filter_value(q, outer_taps(q) & ~masks.low_variance) & masks.filtered;
@@ -144,7 +147,7 @@ void dbf_simple(Plane luma, bool outer_edge, bool inner_edges, const Limits& lim
 
 // A macroblock's luma, or its two chroma blocks side by side.
 struct LumaBlock {
-  static constexpr size_t kSide = 16;
+  static constexpr int kSide = 16;
   Plane y;
 
   template <Edge kEdge>
@@ -156,7 +159,7 @@ struct LumaBlock {
 };
 
 struct ChromaBlocks {
-  static constexpr size_t kSide = 8;
+  static constexpr int kSide = 8;
   Plane u;
   Plane v;
 
@@ -171,6 +174,15 @@ struct ChromaBlocks {
     zip_halves(samples);
   }
 };
+
+// Each edge straight from the frame to eight vectors and back, which is all that NEON's registers hold with room for
+// the arithmetic.
+template <Edge kEdge, class Block>
+VORLEX_INLINE void filter_edges(Block block, bool has_neighbour, bool inner_edges, const Limits& limits) {
+  if (has_neighbour) filter_edge<MacroblockFilter>(block.template lines<kEdge>(0), limits);
+  if (!inner_edges) return;
+  for (int at = 4; at < Block::kSide; at += 4) filter_edge<SubblockFilter>(block.template lines<kEdge>(at), limits);
+}
 
 // Filters all edges of one direction in `own`, which holds the block's columns or rows.
 template <Edge kEdge, class Block>
@@ -187,17 +199,12 @@ VORLEX_INLINE void filter_edges(Block block, u8x16 (&own)[Block::kSide], bool ha
     own[2] = samples[6];
   }
 #pragma GCC unroll 3
-  for (size_t at = 4; at < Block::kSide; at += 4) SubblockFilter::apply(own + at, limits);
+  for (int at = 4; at < Block::kSide; at += 4) SubblockFilter::apply(own + at, limits);
 }
 
+// Every sample may change, so the block is loaded and stored once for all its edges.
 template <class Block>
-VORLEX_INLINE void dbf_normal(Block block, bool has_left, bool has_above, bool inner_edges, const Limits& limits) {
-  if (!inner_edges) {
-    if (has_left) filter_edge<MacroblockFilter>(block.template lines<Edge::kVertical>(0), limits);
-    if (has_above) filter_edge<MacroblockFilter>(block.template lines<Edge::kHorizontal>(0), limits);
-    return;
-  }
-  // Every sample may change, so the block is loaded and stored once for all its edges.
+VORLEX_INLINE void filter_whole_block(Block block, bool has_left, bool has_above, const Limits& limits) {
   constexpr int kMiddle = Block::kSide / 2;
   u8x16 own[Block::kSide];
   block.template lines<Edge::kVertical>(kMiddle).load(own);
@@ -205,6 +212,15 @@ VORLEX_INLINE void dbf_normal(Block block, bool has_left, bool has_above, bool i
   Block::columns_to_rows(own);
   filter_edges<Edge::kHorizontal>(block, own, has_above, limits);
   block.template lines<Edge::kHorizontal>(kMiddle).template store<Block::kSide>(own);
+}
+
+// Where the processor transposes pairs of lanes by itself, the rows of a vertical edge cost little to transpose, and a
+// whole block would not fit its registers; elsewhere the block's one transposition is cheaper.
+template <class Block>
+VORLEX_INLINE void dbf_normal(Block block, bool has_left, bool has_above, bool inner_edges, const Limits& limits) {
+  if (!kNativeTransposes && inner_edges) return filter_whole_block(block, has_left, has_above, limits);
+  filter_edges<Edge::kVertical>(block, has_left, inner_edges, limits);
+  filter_edges<Edge::kHorizontal>(block, has_above, inner_edges, limits);
 }
 
 }  // namespace

@@ -43,8 +43,7 @@ VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, const Dequantiser& fa
   for (uint32_t todo = with_ac; todo != 0; todo &= todo - 1) {
     const int block = std::countr_zero(todo);
     PairRows rows;
-    qvp8t_itdq_4x4(coefficients.pairs[block >> 1], factors, rows);
-    zip_halves(rows);
+    transform_side_by_side(coefficients.pairs[block >> 1], factors, rows);
     add_rows(place(block), rows);
   }
 }

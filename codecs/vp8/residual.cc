@@ -1,6 +1,8 @@
 #include "codecs/vp8/residual.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cstring>
 
 namespace vorlex::vp8 {
@@ -61,8 +63,7 @@ VORLEX_INLINE const uint8_t* next_position(const uint8_t* probs, int context) {
   return probs + rest + 16 * context;
 }
 
-// Reads a block that is known not to be empty, from node 1 of `probs`, and gives the position where it ended.
-VORLEX_INLINE int read_tokens(qvp8td_bool_dec& bits, const uint8_t* probs, int16_t* block) {
+VORLEX_INLINE int read_tokens_from(qvp8td_bool_dec& bits, const uint8_t* probs, int16_t* block) {
   for (;;) {
     while (!bits.read(probs[1])) {
       if (position_of(probs) == kLastPosition) return kLastPosition;
@@ -81,30 +82,43 @@ VORLEX_INLINE int read_tokens(qvp8td_bool_dec& bits, const uint8_t* probs, int16
   }
 }
 
+// Reads a block that is known not to be empty, from node 1 of `probs`, and gives the position where it ended. Called
+// from each block's place in the macroblock's reading, so kept out of line.
+__attribute__((noinline)) int read_tokens(qvp8td_bool_dec& partition, const uint8_t* probs, int16_t* block) {
+  qvp8td_bool_dec bits = partition;
+  const int end = read_tokens_from(bits, probs, block);
+  partition = bits;
+  return end;
+}
+
 // The bits of the blocks that have tokens, and of those that have some past the first position.
 struct Coded {
   uint32_t any = 0;
   uint32_t ac = 0;
 };
 
-// Reads the square of kSide by kSide blocks that starts at block `index`. All start at position `first`.
-template <int kSide>
-VORLEX_INLINE void read_blocks(qvp8td_bool_dec& bits, const Positions& positions, int first, uint8_t* above,
-                               uint8_t* left, int index, Coefficients& out, Coded& coded) {
-  for (int y = 0; y < kSide; ++y) {
-    uint32_t has_tokens = left[y];
-    for (int x = 0; x < kSide; ++x) {
-      const uint8_t* probs = positions.at[first][above[x] + has_tokens];
-      above[x] = static_cast<uint8_t>(has_tokens = bits.read(probs[0]));
-      if (has_tokens == 0) continue;
-      const int block = index + y * kSide + x;
-      const int end = read_tokens(bits, probs, out.block(block));
-      coded.any |= 1U << block;
-      coded.ac |= uint32_t{end > 1} << block;
-    }
-    left[y] = static_cast<uint8_t>(has_tokens);
+// A block in the order of the tokens: its sides' places in the contexts, its coefficients, and its kind.
+struct BlockPlace {
+  uint8_t above;
+  uint8_t left;
+  uint8_t index;
+  uint8_t kind;  // Of the three that a macroblock may have: Y2, luma, chroma.
+};
+
+constexpr int kBlocks = kY2Block + 1;
+
+constexpr std::array<BlockPlace, kBlocks> block_places() {
+  std::array<BlockPlace, kBlocks> places = {};
+  places[0] = {TokenContext::kY2, TokenContext::kY2, kY2Block, 0};
+  for (int i = 0; i < 16; ++i) places[1 + i] = {uint8_t(i % 4), uint8_t(i / 4), uint8_t(i), 1};
+  for (int i = 0; i < 8; ++i) {
+    const int plane = i / 4 == 0 ? TokenContext::kU : TokenContext::kV;
+    places[17 + i] = {uint8_t(plane + i % 2), uint8_t(plane + i % 4 / 2), uint8_t(kFirstChromaBlock + i), 2};
   }
+  return places;
 }
+
+constexpr std::array<BlockPlace, kBlocks> kBlockPlaces = block_places();
 
 }  // namespace
 
@@ -121,26 +135,55 @@ TokenReader::TokenReader(const FrameHeader& header) {
   for (int segment = 0; segment < kSegments; ++segment) factors_[segment] = init_dq(header, segment);
 }
 
+namespace {
+
+// Each block in line, so that its places in the contexts and in the coefficients are constants. The blocks with tokens
+// share one reader.
+template <size_t kBlock>
+VORLEX_INLINE void read_block(qvp8td_bool_dec& bits, const uint8_t* const (&first)[3], TokenContext& above,
+                              TokenContext& left, Coefficients& coefficients, Coded& coded) {
+  constexpr BlockPlace kPlace = kBlockPlaces[kBlock];
+  uint8_t& above_flag = above.has_tokens[kPlace.above];
+  uint8_t& left_flag = left.has_tokens[kPlace.left];
+  const uint8_t* probs = first[kPlace.kind] + 16 * (above_flag + left_flag);
+  const bool has_tokens = bits.read(probs[0]);
+  above_flag = left_flag = has_tokens;
+  if (!has_tokens) return;
+  // Through a copy, whose address alone the call takes, so that `bits` stays in registers between blocks.
+  qvp8td_bool_dec across_call = bits;
+  const int end = read_tokens(across_call, probs, coefficients.block(kPlace.index));
+  bits = across_call;
+  coded.any |= 1U << kPlace.index;
+  if (end > 1) coded.ac |= 1U << kPlace.index;
+}
+
+template <size_t... kBlocks>
+VORLEX_INLINE void read_blocks(qvp8td_bool_dec& bits, const uint8_t* const (&first)[3], TokenContext& above,
+                               TokenContext& left, Coefficients& coefficients, Coded& coded,
+                               std::index_sequence<kBlocks...> /*blocks*/) {
+  (read_block<1 + kBlocks>(bits, first, above, left, coefficients, coded), ...);
+}
+
+}  // namespace
+
 void TokenReader::qvp8td_dec_coeff(qvp8td_bool_dec& partition, const Macroblock& mb, TokenContext& above,
                                    TokenContext& left, Coefficients& coefficients) const {
   const bool has_y2 = mb.luma_mode != kBPred;
   coefficients.coded = coefficients.has_ac = 0;
   coefficients.factors = &factors_[mb.segment];
   if (mb.skip_coeff) {
-    above = {{}, {}, has_y2 ? uint8_t{0} : above.y2};
-    left = {{}, {}, has_y2 ? uint8_t{0} : left.y2};
+    for (int i = 0; i < TokenContext::kY2 + (has_y2 ? 1 : 0); ++i) above.has_tokens[i] = left.has_tokens[i] = 0;
     return;
   }
 
+  // By the kind of BlockPlace: the probabilities of each block's first position.
+  const uint8_t* const first[] = {positions_[kY2].at[0][0],
+                                  has_y2 ? positions_[kLumaAfterY2].at[1][0] : positions_[kLumaWithDc].at[0][0],
+                                  positions_[kChroma].at[0][0]};
   qvp8td_bool_dec bits = partition;
   Coded coded;
-  if (has_y2) read_blocks<1>(bits, positions_[kY2], 0, &above.y2, &left.y2, kY2Block, coefficients, coded);
-  read_blocks<4>(bits, has_y2 ? positions_[kLumaAfterY2] : positions_[kLumaWithDc], has_y2 ? 1 : 0, above.luma,
-                 left.luma, 0, coefficients, coded);
-  for (int plane = 0; plane < 2; ++plane) {
-    read_blocks<2>(bits, positions_[kChroma], 0, above.chroma[plane], left.chroma[plane], kFirstChromaBlock + 4 * plane,
-                   coefficients, coded);
-  }
+  if (has_y2) read_block<0>(bits, first, above, left, coefficients, coded);
+  read_blocks(bits, first, above, left, coefficients, coded, std::make_index_sequence<kBlocks - 1>());
   coefficients.coded = coded.any;
   coefficients.has_ac = coded.ac;
   partition = bits;

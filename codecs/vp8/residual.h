@@ -10,11 +10,13 @@
 
 namespace vorlex::vp8 {
 
-// Which blocks along one side of a macroblock had tokens; zeroed at the picture's edge.
+// Which blocks along one side of a macroblock had tokens, a byte each: four of luma, two of U, two of V, then Y2.
+// Zeroed at the picture's edge.
 struct TokenContext {
-  uint8_t luma[4];
-  uint8_t chroma[2][2];
-  uint8_t y2;
+  static constexpr int kU = 4;
+  static constexpr int kV = 6;
+  static constexpr int kY2 = 8;
+  uint8_t has_tokens[9];
 };
 
 inline namespace VORLEX_SIMD_WIDTH {

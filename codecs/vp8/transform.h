@@ -2,7 +2,6 @@
 #pragma once
 
 #include "codecs/vp8/coefficients.h"
-#include "codecs/vp8/halves.h"
 #include "platform/simd/simd.h"
 
 namespace vorlex::vp8 {
@@ -25,6 +24,9 @@ VORLEX_INLINE void take_rows(BlockPair& pair, const Dequantiser& factors, PairRo
 // Transposes both blocks and parts them: the first fills vectors 0 and 1, two rows to each, and the second the others.
 VORLEX_INLINE void transpose_apart(PairRows& v) { simd::transpose(v); }
 
+// Transposes both blocks in place.
+VORLEX_INLINE void transpose_side_by_side(PairRows& v) { simd::transpose_halves(v); }
+
 // Neither factor fits a lane in 65536ths, so each is applied as 1 plus what is left.
 VORLEX_INLINE i16x8 times_sine(i16x8 x) { return x + simd::mul_high(x, simd::splat<i16x8>(35468 - 65536)); }
 VORLEX_INLINE i16x8 times_cosine(i16x8 x) { return simd::add_sat(x, simd::mul_high(x, simd::splat<i16x8>(20091))); }
@@ -41,16 +43,26 @@ VORLEX_INLINE void dct_pass(PairRows& v) {
   v[3] = sub_sat(a, d);
 }
 
-// Clears the coefficients and gives the residuals of the two blocks, parted.
-VORLEX_INLINE void qvp8t_itdq_4x4(BlockPair& pair, const Dequantiser& factors, PairRows& v) {
+// Clears the coefficients and gives the residuals of the two blocks, by columns.
+VORLEX_INLINE void transform_to_columns(BlockPair& pair, const Dequantiser& factors, PairRows& v) {
   take_rows(pair, factors, v);
   dct_pass(v);
-  transpose_apart(v);
-  zip_halves(v);
+  transpose_side_by_side(v);
   dct_pass(v);
 #pragma GCC unroll 4
   for (i16x8& column : v) column = simd::shift_right_round<3>(column);
+}
+
+// Clears the coefficients and gives the residuals of the two blocks, parted.
+VORLEX_INLINE void qvp8t_itdq_4x4(BlockPair& pair, const Dequantiser& factors, PairRows& v) {
+  transform_to_columns(pair, factors, v);
   transpose_apart(v);
+}
+
+// The same, a row of both blocks to each vector.
+VORLEX_INLINE void transform_side_by_side(BlockPair& pair, const Dequantiser& factors, PairRows& v) {
+  transform_to_columns(pair, factors, v);
+  transpose_side_by_side(v);
 }
 
 // For blocks without AC coefficients: clears them and gives the residual that all their rows have.
@@ -79,8 +91,7 @@ VORLEX_INLINE void qvp8t_itdq_inv_walsh4x4(Coefficients& coefficients) {
   PairRows v;
   take_rows(coefficients.pairs[kY2Block / 2], coefficients.factors->y2, v);
   walsh_pass(v);
-  transpose_apart(v);
-  zip_halves(v);
+  transpose_side_by_side(v);
   walsh_pass(v);
 #pragma GCC unroll 4
   for (int x = 0; x < 4; ++x) {

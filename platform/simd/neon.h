@@ -54,6 +54,7 @@ VORLEX_INLINE V unzip(V a, V b) {
 
 inline constexpr bool kNativePlaneLoads = true;
 inline constexpr bool kFewerScalarInstructions = true;
+inline constexpr bool kNativeTransposes = true;
 
 // Defines `name` on lanes of type T as one instruction.
 #define VORLEX_LANE_OP(name, T, intrinsic) \
@@ -269,6 +270,53 @@ VORLEX_INLINE u8x16 lookup(u8x16 table, u8x16 indexes) {
 template <int kCount, class V>
 VORLEX_INLINE V slide(V a, V b) {
   return as<Lane<V>>(vextq_u8(neon::raw(as<uint8_t>(a)), neon::raw(as<uint8_t>(b)), kCount * sizeof(Lane<V>)));
+}
+
+namespace neon {
+
+// Swaps the odd lanes of `a` with the even lanes of `b`, lanes being kBits wide. Through the intrinsics, which give a
+// pair of vectors, GCC copies both between registers.
+template <int kBits>
+VORLEX_INLINE void transpose_pairs(u8x16& a, u8x16& b) {
+#ifdef __aarch64__
+  using Raw = std::conditional_t<kBits == 8, uint8x16_t, std::conditional_t<kBits == 16, uint16x8_t, uint32x4_t>>;
+  const auto x = reinterpret_cast<Raw>(a);
+  const auto y = reinterpret_cast<Raw>(b);
+  if constexpr (kBits == 8) a = as<uint8_t>(vtrn1q_u8(x, y)), b = as<uint8_t>(vtrn2q_u8(x, y));
+  if constexpr (kBits == 16) a = as<uint8_t>(vtrn1q_u16(x, y)), b = as<uint8_t>(vtrn2q_u16(x, y));
+  if constexpr (kBits == 32) a = as<uint8_t>(vtrn1q_u32(x, y)), b = as<uint8_t>(vtrn2q_u32(x, y));
+#else
+  // On copies: with the vectors themselves as operands, GCC keeps an array of them in memory.
+  u8x16 x = a;
+  u8x16 y = b;
+  if constexpr (kBits == 8) asm("vtrn.8 %q0, %q1" : "+w"(x), "+w"(y));
+  if constexpr (kBits == 16) asm("vtrn.16 %q0, %q1" : "+w"(x), "+w"(y));
+  if constexpr (kBits == 32) asm("vtrn.32 %q0, %q1" : "+w"(x), "+w"(y));
+  a = x;
+  b = y;
+#endif
+}
+
+}  // namespace neon
+
+// Transposes 2x2 blocks of bytes, then of pairs, then of words: three rounds of four instructions.
+VORLEX_INLINE void transpose_halves(u8x16 (&v)[8]) {
+#pragma GCC unroll 4
+  for (int i = 0; i < 8; i += 2) neon::transpose_pairs<8>(v[i], v[i + 1]);
+#pragma GCC unroll 4
+  for (const int i : {0, 1, 4, 5}) neon::transpose_pairs<16>(v[i], v[i + 2]);
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) neon::transpose_pairs<32>(v[i], v[i + 4]);
+}
+
+VORLEX_INLINE void transpose_halves(i16x8 (&v)[4]) {
+  u8x16 r[] = {as<uint8_t>(v[0]), as<uint8_t>(v[1]), as<uint8_t>(v[2]), as<uint8_t>(v[3])};
+  neon::transpose_pairs<16>(r[0], r[1]);
+  neon::transpose_pairs<16>(r[2], r[3]);
+  neon::transpose_pairs<32>(r[0], r[2]);
+  neon::transpose_pairs<32>(r[1], r[3]);
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) v[i] = as<int16_t>(r[i]);
 }
 
 template <class V>

@@ -29,6 +29,8 @@
 //   unzip_even, unzip_odd (a, b)     a0 a2 ... b0 b2 ... or a1 a3 ... b1 b3 ...; 8- to 32-bit lanes
 //   lookup(table, indexes)           u8: table[index] for an index below 16, and 0 for one of 128 or more
 //   slide<n>(a, b)                   128 bits: the lanes of a from n on, followed by the first n of b
+//   transpose_halves(v)              eight u8x16 or four i16x8: the low halves as the rows of one square matrix, and
+//                                    the high halves as those of another; transposes each in place
 //   load<V>(p), store(p, v)          a whole vector; no load or store needs alignment
 //   load_half<V>, store_half         128 bits: the low 8 bytes; the rest is loaded as zeros
 //   load_quarters(p, q, r, s)        u8x16: four bytes from each place
@@ -46,7 +48,9 @@
 // a run of its own.
 //
 // kNativePlaneLoads tells whether the processor loads and stores planes of interleaved bytes by itself; elsewhere
-// load_planes and store_interleaved are a series of shuffles.
+// load_planes and store_interleaved are a series of shuffles. kNativeTransposes tells whether it transposes pairs of
+// lanes by itself, so that transpose_halves is a round for each size of lane; elsewhere each round takes twice as many
+// shuffles and a last one pairs the halves.
 //
 // kFewerScalarInstructions tells how a hot scalar loop is best written. On ARM, for fewer instructions: the compiler
 // selects by a condition without a branch, and a load with a register offset is one instruction. On x86-64, for a

@@ -18,6 +18,7 @@ inline namespace VORLEX_SIMD_WIDTH {
 
 inline constexpr bool kNativePlaneLoads = false;
 inline constexpr bool kFewerScalarInstructions = false;
+inline constexpr bool kNativeTransposes = false;
 
 template <class V>
 VORLEX_INLINE V load(const void* from) {
@@ -201,6 +202,45 @@ VORLEX_INLINE V zip_low(V a, V b) {
 template <class V>
 VORLEX_INLINE V zip_high(V a, V b) {
   return as<Lane<V>>(x86::unpack_high(x86::as_unsigned(a), x86::as_unsigned(b)));
+}
+
+// Interleaves rows two by two, then pairs, then words; the last round puts each column of the low halves beside the
+// same column of the high halves.
+VORLEX_INLINE void transpose_halves(u8x16 (&v)[8]) {
+  u16x8 pairs[2][4];  // Of the low halves, then of the high halves.
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    pairs[0][i] = as<uint16_t>(zip_low(v[2 * i], v[2 * i + 1]));
+    pairs[1][i] = as<uint16_t>(zip_high(v[2 * i], v[2 * i + 1]));
+  }
+  u64x2 columns[2][4];  // Two columns to each.
+#pragma GCC unroll 2
+  for (int half = 0; half < 2; ++half) {
+    const u16x8* p = pairs[half];
+    const u32x4 quads[] = {as<uint32_t>(zip_low(p[0], p[1])), as<uint32_t>(zip_high(p[0], p[1])),
+                           as<uint32_t>(zip_low(p[2], p[3])), as<uint32_t>(zip_high(p[2], p[3]))};
+    columns[half][0] = as<uint64_t>(zip_low(quads[0], quads[2]));
+    columns[half][1] = as<uint64_t>(zip_high(quads[0], quads[2]));
+    columns[half][2] = as<uint64_t>(zip_low(quads[1], quads[3]));
+    columns[half][3] = as<uint64_t>(zip_high(quads[1], quads[3]));
+  }
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    v[2 * i] = as<uint8_t>(zip_low(columns[0][i], columns[1][i]));
+    v[2 * i + 1] = as<uint8_t>(zip_high(columns[0][i], columns[1][i]));
+  }
+}
+
+VORLEX_INLINE void transpose_halves(i16x8 (&v)[4]) {
+  const u32x4 pairs[] = {as<uint32_t>(zip_low(v[0], v[1])), as<uint32_t>(zip_low(v[2], v[3])),
+                         as<uint32_t>(zip_high(v[0], v[1])), as<uint32_t>(zip_high(v[2], v[3]))};
+  const u64x2 low[] = {as<uint64_t>(zip_low(pairs[0], pairs[1])), as<uint64_t>(zip_high(pairs[0], pairs[1]))};
+  const u64x2 high[] = {as<uint64_t>(zip_low(pairs[2], pairs[3])), as<uint64_t>(zip_high(pairs[2], pairs[3]))};
+#pragma GCC unroll 2
+  for (int i = 0; i < 2; ++i) {
+    v[2 * i] = as<int16_t>(zip_low(low[i], high[i]));
+    v[2 * i + 1] = as<int16_t>(zip_high(low[i], high[i]));
+  }
 }
 
 template <class V>

@@ -170,6 +170,24 @@ TEST(Simd, Transposes) {
   check_transposition<u8x16, 4, 16>();
   check_transposition<u8x16, 4, 4>();
   check_transposition<u8x16, 16, 16>();
+
+  // Lane j of vector i starts as byte j of row i; each half is a matrix of its own.
+  u8x16 halves[8];
+  for (int i = 0; i < 8; ++i) {
+    for (int j = 0; j < 16; ++j) halves[i][j] = static_cast<uint8_t>(16 * i + j);
+  }
+  transpose_halves(halves);
+  for (int i = 0; i < 8; ++i) {
+    for (int j = 0; j < 16; ++j) ASSERT_EQ(halves[i][j], 16 * (j % 8) + j / 8 * 8 + i) << i << " " << j;
+  }
+  i16x8 quarters[4];
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 8; ++j) quarters[i][j] = static_cast<int16_t>(8 * i + j);
+  }
+  transpose_halves(quarters);
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 8; ++j) ASSERT_EQ(quarters[i][j], 8 * (j % 4) + j / 4 * 4 + i) << i << " " << j;
+  }
 }
 
 using Memory = std::array<uint8_t, 4 * sizeof(Native<uint8_t>) + 2>;
