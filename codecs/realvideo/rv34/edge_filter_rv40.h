@@ -97,6 +97,9 @@ VORLEX_INLINE void filter_gently(Block& p, Block& q, Sides flat, const Threshold
   const u8x16 gap = abs_diff(p0, q0);
   const u8x16 largest_gap = select(both, thresholds.normal_step, thresholds.weak_step);
   const u8x16 active = (flat.p | flat.q) & at_most(gap, largest_gap) & ~as<uint8_t>(gap == 0);
+  // Most segments of a smooth picture change nothing here. The test moves one word from the vector unit, once for
+  // sixteen lines, which costs less than the filter it spares wherever it is taken.
+  if (!any(active)) return;
 
   const u8x16 limit = select(both, thresholds.clip + 3, thresholds.weak_limit) & active;
   const i8x16 outer = (quarter_difference(p1, q1) & as<int8_t>(both)) + 1;
