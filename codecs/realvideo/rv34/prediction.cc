@@ -82,13 +82,68 @@ constexpr auto kLookups = [] {
   return modes;
 }();
 
+// Most modes take each sample from a single tap, counted twice, which the three lookups of H.264's taps give.
+constexpr bool is_one_tap(int mode) {
+  for (int sample = 0; sample < 16; ++sample) {
+    const Mean mean = sample_of(mode, sample % 4, sample / 4);
+    for (int i = 0; i < 4; ++i) {
+      if (mean[i] != mean[i + 4]) return false;
+    }
+    if (mean[1] != mean[2]) return false;
+  }
+  return true;
+}
+
+constexpr uint32_t kOneTapModes = [] {
+  uint32_t modes = 0;
+  for (int mode = 0; mode < kModes; ++mode) modes |= uint32_t{is_one_tap(mode)} << mode;
+  return modes;
+}();
+
+constexpr auto kTaps = [] {
+  std::array<intra::Taps4x4, kModes> taps = {};
+  for (int mode = 0; mode < kModes; ++mode) {
+    if (is_one_tap(mode)) {
+      taps[mode] = intra::make_taps([mode](int x, int y) {
+        const Mean mean = sample_of(mode, x, y);
+        return Tap{mean[0], mean[1], mean[3]};
+      }, 0, 15);
+    }
+  }
+  return taps;
+}();
+
 VORLEX_INLINE i16x8 predict_half(u8x16 edge, const uint8_t (&lanes)[4][16]) {
   const auto pairs = [&](int i) { return add_pairs(lookup(edge, load<u8x16>(lanes[i]))); };
   return shift_right_round<3>(as<int16_t>((pairs(0) + pairs(1)) + (pairs(2) + pairs(3))));
 }
 
+// The mean of the four samples above and the four to the left, in every lane, without leaving the vector unit.
+VORLEX_INLINE i16x8 predict_dc(u8x16 edge) {
+  constexpr u8x16 kSides = {255, 255, 255, 255, 0, 0, 0, 0, 255, 255, 255, 255};
+  const u16x8 pairs = add_pairs(edge & kSides);
+  const u64x2 halves = as<uint64_t>(pairs);
+  const u16x8 quarters = pairs + as<uint16_t>(u64x2{halves[1], halves[0]});
+  const u16x8 total = quarters + __builtin_shufflevector(quarters, quarters, 1, 0, 3, 2, 5, 4, 7, 6);
+  return shift_right_round<3>(as<int16_t>(__builtin_shufflevector(total, total, 0, 0, 0, 0, 0, 0, 0, 0)));
+}
+
 VORLEX_INLINE u8x16 add_residual(i16x8 upper, i16x8 lower, const int16_t* residual) {
   return narrow_sat<uint8_t>(add_sat(upper, load<i16x8>(residual)), add_sat(lower, load<i16x8>(residual + 8)));
+}
+
+// DC, and the modes of one tap, are most of the blocks of a picture; the rest mean two taps for some samples.
+VORLEX_INLINE u8x16 predict_4x4(u8x16 edge, int mode, const int16_t* residual) {
+  if (mode == kDc) {
+    const i16x8 dc = predict_dc(edge);
+    return add_residual(dc, dc, residual);
+  }
+  if ((kOneTapModes >> mode & 1) != 0) {
+    const u8x16 samples = intra::predict_4x4(edge, kTaps[mode]);
+    return add_residual(widen_low(samples), widen_high(samples), residual);
+  }
+  const auto& lanes = kLookups[mode].lanes;
+  return add_residual(predict_half(edge, lanes[0]), predict_half(edge, lanes[1]), residual);
 }
 
 constexpr uint32_t kEveryByte = 0x01010101;
@@ -134,9 +189,7 @@ void pred_intra4x4(const Macroblock& macroblock, const int16_t (*residual)[16], 
       } else {
         edge = border_edge(block, left, has_above, has_left, mode);
       }
-      const auto& lanes = kLookups[mode].lanes;
-      const u8x16 samples = add_residual(predict_half(as<uint8_t>(edge), lanes[0]),
-                                         predict_half(as<uint8_t>(edge), lanes[1]), residual[y * kCount + x]);
+      const u8x16 samples = predict_4x4(as<uint8_t>(edge), mode, residual[y * kCount + x]);
       intra::store_4x4(block, samples);
       store_quarter(column + 4 * y, lookup(samples, u8x16{3, 7, 11, 15}));
     }
