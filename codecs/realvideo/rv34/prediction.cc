@@ -132,8 +132,9 @@ VORLEX_INLINE u8x16 add_residual(i16x8 upper, i16x8 lower, const int16_t* residu
   return narrow_sat<uint8_t>(add_sat(upper, load<i16x8>(residual)), add_sat(lower, load<i16x8>(residual + 8)));
 }
 
-// DC, and the modes of one tap, are most of the blocks of a picture; the rest mean two taps for some samples.
-VORLEX_INLINE u8x16 predict_4x4(u8x16 edge, int mode, const int16_t* residual) {
+// DC, and the modes of one tap, are most of the blocks of a picture; the rest mean two taps for some samples. Out of
+// line, so that the blocks of a macroblock, each with its place known to the compiler, share one copy.
+__attribute__((noinline)) u8x16 predict_4x4(u8x16 edge, int mode, const int16_t* residual) {
   if (mode == kDc) {
     const i16x8 dc = predict_dc(edge);
     return add_residual(dc, dc, residual);
@@ -168,6 +169,8 @@ void pred_intra4x4(const Macroblock& macroblock, const int16_t (*residual)[16], 
 #pragma GCC unroll 16
     for (int y = 0; y < 4 * kCount; ++y) column[y] = corner.row(y)[-1];
   }
+  // Unrolled, as which neighbours a block has, and where they lie, follow from its place.
+#pragma GCC unroll 4
   for (int y = 0; y < kCount; ++y) {
     const ModeRow& modes = macroblock.modes[y * 4 / kCount];
 #pragma GCC unroll 4
