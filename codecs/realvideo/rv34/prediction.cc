@@ -100,15 +100,16 @@ constexpr uint32_t kOneTapModes = [] {
   return modes;
 }();
 
+constexpr Tap one_tap(int mode, int x, int y) {
+  const Mean mean = sample_of(mode, x, y);
+  return {mean[0], mean[1], mean[3]};
+}
+
 constexpr auto kTaps = [] {
   std::array<intra::Taps4x4, kModes> taps = {};
   for (int mode = 0; mode < kModes; ++mode) {
-    if (is_one_tap(mode)) {
-      taps[mode] = intra::make_taps([mode](int x, int y) {
-        const Mean mean = sample_of(mode, x, y);
-        return Tap{mean[0], mean[1], mean[3]};
-      }, 0, 15);
-    }
+    if (is_one_tap(mode))
+      taps[mode] = intra::make_taps([mode](int x, int y) { return one_tap(mode, x, y); }, top(0), side(7));
   }
   return taps;
 }();
