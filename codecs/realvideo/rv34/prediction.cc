@@ -133,19 +133,22 @@ VORLEX_INLINE u8x16 add_residual(i16x8 upper, i16x8 lower, const int16_t* residu
   return narrow_sat<uint8_t>(add_sat(upper, load<i16x8>(residual)), add_sat(lower, load<i16x8>(residual + 8)));
 }
 
-// DC, and the modes of one tap, are most of the blocks of a picture; the rest mean two taps for some samples. Out of
-// line, so that the blocks of a macroblock, each with its place known to the compiler, share one copy.
-__attribute__((noinline)) u8x16 predict_4x4(u8x16 edge, int mode, const int16_t* residual) {
-  if (mode == kDc) {
-    const i16x8 dc = predict_dc(edge);
-    return add_residual(dc, dc, residual);
-  }
+// The modes of one tap are most of those but DC; the rest mean two taps for some samples. Out of line, so that the
+// blocks of a macroblock, each with its place known to the compiler, share one copy.
+__attribute__((noinline)) u8x16 predict_directional_4x4(u8x16 edge, int mode, const int16_t* residual) {
   if ((kOneTapModes >> mode & 1) != 0) {
     const u8x16 samples = intra::predict_4x4(edge, kTaps[mode]);
     return add_residual(widen_low(samples), widen_high(samples), residual);
   }
   const auto& lanes = kLookups[mode].lanes;
   return add_residual(predict_half(edge, lanes[0]), predict_half(edge, lanes[1]), residual);
+}
+
+// DC, the most common mode, is short enough to stay in place.
+VORLEX_INLINE u8x16 predict_4x4(u8x16 edge, int mode, const int16_t* residual) {
+  if (mode != kDc) return predict_directional_4x4(edge, mode, residual);
+  const i16x8 dc = predict_dc(edge);
+  return add_residual(dc, dc, residual);
 }
 
 constexpr uint32_t kEveryByte = 0x01010101;
