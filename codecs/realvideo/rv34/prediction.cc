@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "codecs/shared/intra_prediction.h"
+#include "platform/compiler.h"
 
 namespace vorlex::realvideo::rv34 {
 namespace {
@@ -173,13 +174,16 @@ void pred_intra4x4(const Macroblock& macroblock, const int16_t (*residual)[16], 
 #pragma GCC unroll 16
     for (int y = 0; y < 4 * kCount; ++y) column[y] = corner.row(y)[-1];
   }
-  // Unrolled, as which neighbours a block has, and where they lie, follow from its place.
+  // Unrolled, as which neighbours a block has, and where they lie, follow from its place. A row's address is worked
+  // out as the row begins; all of them at once would not fit in the registers.
 #pragma GCC unroll 4
   for (int y = 0; y < kCount; ++y) {
     const ModeRow& modes = macroblock.modes[y * 4 / kCount];
+    Plane row = corner.at(0, 4 * y);
+    compute_here(row.data);
 #pragma GCC unroll 4
     for (int x = 0; x < kCount; ++x) {
-      const Plane block = corner.at(4 * x, 4 * y);
+      const Plane block = row.at(4 * x, 0);
       const int mode = modes[x * 4 / kCount];
       const auto left = load_le<uint32_t>(column + 4 * y);
       const bool has_above = kInside || y > 0 || neighbours.above;
