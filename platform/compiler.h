@@ -17,3 +17,14 @@
 
 // Holds a record that crosses the interface to its layout on 32-bit ARM. Elsewhere pointers are wider.
 #define VORLEX_ASSERT_LAYOUT(condition) static_assert(sizeof(void*) != 4 || (condition))
+
+namespace vorlex {
+
+// The compiler takes the value as changed here, so it works it out here: not ahead, as it would for every turn of an
+// unrolled loop at once, with more values alive than there are registers. No instruction comes of it.
+template <class T>
+VORLEX_INLINE void compute_here(T& value) {
+  asm("" : "+r"(value));
+}
+
+}  // namespace vorlex

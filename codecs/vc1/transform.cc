@@ -58,6 +58,49 @@ VORLEX_INLINE V join(i16x8 first, i16x8 second) {
 template <class V>
 constexpr int kBlocksIn = kLanes<V> / kBlockSide;
 
+// Whether the levels lie in the first four rows and columns of each block, so that half of each pass can be left out.
+// The answer leaves the vector unit once a block, against some eighty instructions that it spares.
+template <class V>
+VORLEX_INLINE bool in_quarter(const V (&v)[8]) {
+  V lower_rows;
+#pragma GCC unroll 16
+  for (int i = 0; i < kLanes<V>; ++i) lower_rows[i] = static_cast<int16_t>(i % kBlockSide < 4 ? 0 : -1);
+  return !simd::any(((v[0] | v[1] | v[2] | v[3]) & lower_rows) | v[4] | v[5] | v[6] | v[7]);
+}
+
+// kQuarter: the levels lie in the first four rows and columns.
+template <bool kQuarter, class V>
+VORLEX_INLINE void transform(Macroblock& macroblock, int block, V (&v)[8]) {
+  constexpr int kColumns = kQuarter ? 4 : 8;
+  const int last = block + kBlocksIn<V> - 1;
+#pragma GCC unroll 2
+  for (int which = block; which <= last; ++which) {
+#pragma GCC unroll 8
+    for (int i = 0; i < kColumns; ++i) store(&macroblock.levels[which][i * kBlockSide], i16x8{});
+  }
+#pragma GCC unroll 8
+  for (int i = kColumns; i < 8; ++i) v[i] = V{};
+
+  const V step = splat<V>(macroblock.step);
+  if (macroblock.dead_zone == 0) {
+#pragma GCC unroll 8
+    for (int i = 0; i < kColumns; ++i) v[i] *= step;
+  } else {
+#pragma GCC unroll 8
+    for (int i = 0; i < kColumns; ++i) v[i] = dequantise(v[i], step, splat<V>(macroblock.dead_zone));
+  }
+  v[0] |= join<V>(i16x8{macroblock.dc[block]}, i16x8{macroblock.dc[last]});
+
+  transform_rows(v);
+  transpose(v);
+  // The rows below the fourth stay zero through the first pass, and are now the last columns.
+#pragma GCC unroll 8
+  for (int i = kColumns; i < 8; ++i) v[i] = V{};
+  transform_columns(v);
+#pragma GCC unroll 8
+  for (V& row : v) row += macroblock.bias;
+}
+
 // The rows of samples of as many blocks, from `block` on, as the vectors hold.
 template <class V>
 VORLEX_INLINE void qvc1t_itrans8x8(Macroblock& macroblock, int block, V (&v)[8]) {
@@ -67,25 +110,7 @@ VORLEX_INLINE void qvc1t_itrans8x8(Macroblock& macroblock, int block, V (&v)[8])
     v[i] = join<V>(load<i16x8>(&macroblock.levels[block][i * kBlockSide]),
                    load<i16x8>(&macroblock.levels[last][i * kBlockSide]));
   }
-  auto* levels = reinterpret_cast<uint8_t*>(&macroblock.levels) + block * sizeof macroblock.levels[0];
-#pragma GCC unroll 8
-  for (int i = 0; i < 8; ++i) store(levels + i * sizeof(V), V{});
-
-  const V step = splat<V>(macroblock.step);
-  if (macroblock.dead_zone == 0) {
-#pragma GCC unroll 8
-    for (V& column : v) column *= step;
-  } else {
-#pragma GCC unroll 8
-    for (V& column : v) column = dequantise(column, step, splat<V>(macroblock.dead_zone));
-  }
-  v[0] |= join<V>(i16x8{macroblock.dc[block]}, i16x8{macroblock.dc[last]});
-
-  transform_rows(v);
-  transpose(v);
-  transform_columns(v);
-#pragma GCC unroll 8
-  for (V& row : v) row += macroblock.bias;
+  in_quarter(v) ? transform<true>(macroblock, block, v) : transform<false>(macroblock, block, v);
 }
 
 // Every sample of a block without AC coefficients.

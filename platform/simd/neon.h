@@ -177,6 +177,13 @@ VORLEX_INLINE bool any(V a) {
   return vget_lane_u64(vreinterpret_u64_u8(vorr_u8(neon::low_bytes(a), neon::high_bytes(a))), 0) != 0;
 }
 
+// Each vector is taken as changed here, one after the other, so that what it holds is computed before and what uses it
+// after. No instruction comes of it.
+template <class... V>
+VORLEX_INLINE void fence(V&... vectors) {
+  (..., [](auto& v) { asm volatile("" : "+w"(v)); }(vectors));
+}
+
 VORLEX_INLINE i16x8 widen_low(u8x16 a) { return as<int16_t>(vmovl_u8(vget_low_u8(neon::raw(a)))); }
 VORLEX_INLINE i16x8 widen_high(u8x16 a) { return as<int16_t>(vmovl_u8(vget_high_u8(neon::raw(a)))); }
 VORLEX_INLINE i16x8 widen_low(i8x16 a) { return as<int16_t>(vmovl_s8(vget_low_s8(neon::raw(a)))); }

@@ -325,6 +325,13 @@ VORLEX_INLINE bool any(V a) {
   VORLEX_IF_WIDE(else return _mm256_testz_si256(as<long long>(a), as<long long>(a)) == 0;)
 }
 
+// Each vector is taken as changed here, one after the other, so that what it holds is computed before and what uses it
+// after. No instruction comes of it.
+template <class... V>
+VORLEX_INLINE void fence(V&... vectors) {
+  (..., [](auto& v) { asm volatile("" : "+x"(v)); }(vectors));
+}
+
 template <class V>
 VORLEX_INLINE auto widen_low(V a) {
   if constexpr (std::is_signed_v<Lane<V>>) return as<x86::Wider<V>>(zip_low(a, a)) >> (8 * sizeof(Lane<V>));

@@ -149,6 +149,15 @@ TEST(Simd, AnyFindsEachLane) {
   }
 }
 
+TEST(Simd, FenceKeepsTheVectors) {
+  const Native<uint8_t> before = splat<Native<uint8_t>>(0x5A);
+  Native<uint8_t> a = before;
+  Native<int16_t> b = splat<Native<int16_t>>(-3);
+  fence(a, b);
+  EXPECT_FALSE(any(a != before));
+  EXPECT_FALSE(any(b != splat<Native<int16_t>>(-3)));
+}
+
 template <class V, size_t kCount, size_t kRows>
 void check_transposition() {
   constexpr size_t kSize = kCount * kLanes<V>;

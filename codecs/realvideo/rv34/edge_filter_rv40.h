@@ -97,6 +97,9 @@ VORLEX_INLINE void filter_gently(Block& p, Block& q, Sides flat, const Threshold
   const u8x16 gap = abs_diff(p0, q0);
   const u8x16 largest_gap = select(both, thresholds.normal_step, thresholds.weak_step);
   const u8x16 active = (flat.p | flat.q) & at_most(gap, largest_gap) & ~as<uint8_t>(gap == 0);
+  // Most segments of a smooth picture change nothing here. The test moves one word from the vector unit, once for
+  // sixteen lines, which costs less than the filter it spares wherever it is taken.
+  if (!any(active)) return;
 
   const u8x16 limit = select(both, thresholds.clip + 3, thresholds.weak_limit) & active;
   const i8x16 outer = (quarter_difference(p1, q1) & as<int8_t>(both)) + 1;
@@ -114,27 +117,29 @@ VORLEX_INLINE void filter_gently(Block& p, Block& q, Sides flat, const Threshold
   take_from(q0, step);
 }
 
+// (26 * (a + b + c) + 25 * (d + e) + round) >> 7
+VORLEX_INLINE u8x16 weighted_mean(u8x16 a, u8x16 b, u8x16 c, u8x16 d, u8x16 e, u8x16 round) {
+  const auto half = [&](auto widen) {
+    return (widen(a) + widen(b) + widen(c)) * 26 + (widen(d) + widen(e)) * 25 + widen(round);
+  };
+  return narrow_sat<uint8_t, 7>(half([](u8x16 v) { return widen_low(v); }),
+                                half([](u8x16 v) { return widen_high(v); }));
+}
+
 // One side of the strong filter. `own` and `other` run away from the edge. A line stays as it is with a limit of 0.
+// Each sample is widened where it is used: kept wide from one to the next, they would not fit in the registers.
 template <bool kLuma>
 VORLEX_INLINE void smooth_side(u8x16 (&own)[4], const u8x16 (&other)[2], u8x16 dither, u8x16 limit) {
-  using Wide = std::array<i16x8, 2>;
-  const auto wide = [](u8x16 v) { return Wide{widen_low(v), widen_high(v)}; };
-  const auto mean = [](auto sum_of_half) { return narrow_sat<uint8_t, 7>(sum_of_half(0), sum_of_half(1)); };
   const auto near = [limit](u8x16 value, u8x16 old) { return clamp(value, sub_sat(old, limit), add_sat(old, limit)); };
-  const Wide a0 = wide(own[0]);
-  const Wide a1 = wide(own[1]);
-  const Wide a2 = wide(own[2]);
-  const Wide a3 = wide(own[3]);
-  const Wide b0 = wide(other[0]);
-  const Wide b1 = wide(other[1]);
-  const Wide round = wide(dither);
-  own[0] = near(mean([&](int h) { return (b0[h] + a0[h] + a1[h]) * 26 + (b1[h] + a2[h]) * 25 + round[h]; }), own[0]);
-  const Wide new0 = wide(own[0]);
-  own[1] = near(mean([&](int h) { return (a2[h] + a1[h] + new0[h]) * 26 + (b0[h] + a3[h]) * 25 + round[h]; }), own[1]);
+  u8x16 a0 = own[0], a1 = own[1], a2 = own[2], a3 = own[3];
+  u8x16 b0 = other[0], b1 = other[1];
+  own[0] = near(weighted_mean(b0, a0, a1, b1, a2, dither), a0);
+  fence(own[0], a1, a2, a3, b0, dither);
+  own[1] = near(weighted_mean(a2, a1, own[0], b0, a3, dither), a1);
   if constexpr (kLuma) {
-    const Wide new1 = wide(own[1]);
-    const u8x16 third = mean([&](int h) { return (a3[h] + new1[h] + a2[h]) * 26 + (a2[h] + new0[h]) * 25 + 64; });
-    own[2] = select(limit == 0, own[2], third);
+    fence(own[1], own[0], a2, a3);
+    const u8x16 third = weighted_mean(a3, own[1], a2, a2, own[0], splat<u8x16>(64));
+    own[2] = select(limit == 0, a2, third);
   }
 }
 
@@ -149,7 +154,11 @@ VORLEX_INLINE void filter_strongly(Block& p, Block& q, u8x16 strong, int place, 
   };
   u8x16 outwards[4] = {p[3], p[2], p[1], p[0]};
   smooth_side<kLuma>(outwards, {q[0], q[1]}, dither(qrvxxt_tbl_dither_l), limit);
-  smooth_side<kLuma>(q, {p[3], p[2]}, dither(qrvxxt_tbl_dither_r), limit);
+  // The sides share nothing they compute. Left to itself the compiler interleaves them, which keeps more vectors alive
+  // than there are registers; one after the other they fit.
+  u8x16 p0 = p[3], p1 = p[2];
+  fence(outwards[0], outwards[1], outwards[2], q[0], q[1], q[2], q[3], p0, p1);
+  smooth_side<kLuma>(q, {p0, p1}, dither(qrvxxt_tbl_dither_r), limit);
   p[3] = outwards[0];
   p[2] = outwards[1];
   p[1] = outwards[2];

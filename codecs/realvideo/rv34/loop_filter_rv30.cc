@@ -50,10 +50,15 @@ VORLEX_INLINE void filter_vertical_edges(Plane first, Plane second, i8x16 streng
   if (!kLeftEnd) filter_lines(columns, strength);
   filter_lines(columns + 2 - kStart, strength);
   transpose(columns);
+  // The addresses again, rather than kept from the loads through the filter.
   row = first.data + kStart;
+  compute_here(row);
 #pragma GCC unroll 8
   for (int i = 0; i < 8; ++i, row += 2 * stride) {
-    if (i == kRows / 2) row = second.data + kStart;
+    if (i == kRows / 2) {
+      row = second.data + kStart;
+      compute_here(row);
+    }
     store_halves(row, row + stride, columns[i]);
   }
 }

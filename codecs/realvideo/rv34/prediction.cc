@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "codecs/shared/intra_prediction.h"
+#include "platform/compiler.h"
 
 namespace vorlex::realvideo::rv34 {
 namespace {
@@ -82,13 +83,73 @@ constexpr auto kLookups = [] {
   return modes;
 }();
 
+// Most modes take each sample from a single tap, counted twice, which the three lookups of H.264's taps give.
+constexpr bool is_one_tap(int mode) {
+  for (int sample = 0; sample < 16; ++sample) {
+    const Mean mean = sample_of(mode, sample % 4, sample / 4);
+    for (int i = 0; i < 4; ++i) {
+      if (mean[i] != mean[i + 4]) return false;
+    }
+    if (mean[1] != mean[2]) return false;
+  }
+  return true;
+}
+
+constexpr uint32_t kOneTapModes = [] {
+  uint32_t modes = 0;
+  for (int mode = 0; mode < kModes; ++mode) modes |= uint32_t{is_one_tap(mode)} << mode;
+  return modes;
+}();
+
+constexpr Tap one_tap(int mode, int x, int y) {
+  const Mean mean = sample_of(mode, x, y);
+  return {mean[0], mean[1], mean[3]};
+}
+
+constexpr auto kTaps = [] {
+  std::array<intra::Taps4x4, kModes> taps = {};
+  for (int mode = 0; mode < kModes; ++mode) {
+    if (is_one_tap(mode))
+      taps[mode] = intra::make_taps([mode](int x, int y) { return one_tap(mode, x, y); }, top(0), side(7));
+  }
+  return taps;
+}();
+
 VORLEX_INLINE i16x8 predict_half(u8x16 edge, const uint8_t (&lanes)[4][16]) {
   const auto pairs = [&](int i) { return add_pairs(lookup(edge, load<u8x16>(lanes[i]))); };
   return shift_right_round<3>(as<int16_t>((pairs(0) + pairs(1)) + (pairs(2) + pairs(3))));
 }
 
+// The mean of the four samples above and the four to the left, in every lane, without leaving the vector unit.
+VORLEX_INLINE i16x8 predict_dc(u8x16 edge) {
+  constexpr u8x16 kSides = {255, 255, 255, 255, 0, 0, 0, 0, 255, 255, 255, 255};
+  const u16x8 pairs = add_pairs(edge & kSides);
+  const u64x2 halves = as<uint64_t>(pairs);
+  const u16x8 quarters = pairs + as<uint16_t>(u64x2{halves[1], halves[0]});
+  const u16x8 total = quarters + __builtin_shufflevector(quarters, quarters, 1, 0, 3, 2, 5, 4, 7, 6);
+  return shift_right_round<3>(as<int16_t>(__builtin_shufflevector(total, total, 0, 0, 0, 0, 0, 0, 0, 0)));
+}
+
 VORLEX_INLINE u8x16 add_residual(i16x8 upper, i16x8 lower, const int16_t* residual) {
   return narrow_sat<uint8_t>(add_sat(upper, load<i16x8>(residual)), add_sat(lower, load<i16x8>(residual + 8)));
+}
+
+// The modes of one tap are most of those but DC; the rest mean two taps for some samples. Out of line, so that the
+// blocks of a macroblock, each with its place known to the compiler, share one copy.
+__attribute__((noinline)) u8x16 predict_directional_4x4(u8x16 edge, int mode, const int16_t* residual) {
+  if ((kOneTapModes >> mode & 1) != 0) {
+    const u8x16 samples = intra::predict_4x4(edge, kTaps[mode]);
+    return add_residual(widen_low(samples), widen_high(samples), residual);
+  }
+  const auto& lanes = kLookups[mode].lanes;
+  return add_residual(predict_half(edge, lanes[0]), predict_half(edge, lanes[1]), residual);
+}
+
+// DC, the most common mode, is short enough to stay in place.
+VORLEX_INLINE u8x16 predict_4x4(u8x16 edge, int mode, const int16_t* residual) {
+  if (mode != kDc) return predict_directional_4x4(edge, mode, residual);
+  const i16x8 dc = predict_dc(edge);
+  return add_residual(dc, dc, residual);
 }
 
 constexpr uint32_t kEveryByte = 0x01010101;
@@ -113,11 +174,16 @@ void pred_intra4x4(const Macroblock& macroblock, const int16_t (*residual)[16], 
 #pragma GCC unroll 16
     for (int y = 0; y < 4 * kCount; ++y) column[y] = corner.row(y)[-1];
   }
+  // Unrolled, as which neighbours a block has, and where they lie, follow from its place. A row's address is worked
+  // out as the row begins; all of them at once would not fit in the registers.
+#pragma GCC unroll 4
   for (int y = 0; y < kCount; ++y) {
     const ModeRow& modes = macroblock.modes[y * 4 / kCount];
+    Plane row = corner.at(0, 4 * y);
+    compute_here(row.data);
 #pragma GCC unroll 4
     for (int x = 0; x < kCount; ++x) {
-      const Plane block = corner.at(4 * x, 4 * y);
+      const Plane block = row.at(4 * x, 0);
       const int mode = modes[x * 4 / kCount];
       const auto left = load_le<uint32_t>(column + 4 * y);
       const bool has_above = kInside || y > 0 || neighbours.above;
@@ -134,9 +200,7 @@ void pred_intra4x4(const Macroblock& macroblock, const int16_t (*residual)[16], 
       } else {
         edge = border_edge(block, left, has_above, has_left, mode);
       }
-      const auto& lanes = kLookups[mode].lanes;
-      const u8x16 samples = add_residual(predict_half(as<uint8_t>(edge), lanes[0]),
-                                         predict_half(as<uint8_t>(edge), lanes[1]), residual[y * kCount + x]);
+      const u8x16 samples = predict_4x4(as<uint8_t>(edge), mode, residual[y * kCount + x]);
       intra::store_4x4(block, samples);
       store_quarter(column + 4 * y, lookup(samples, u8x16{3, 7, 11, 15}));
     }
