@@ -300,37 +300,47 @@ VORLEX_INLINE std::array<V, kCount> load_blocks(const uint8_t* from) {
   return blocks;
 }
 
-// GCC loads two vectors with one instruction only through this.
+// On 32-bit ARM, GCC loads two vectors with one instruction only through these.
 template <class V, size_t kCount>
 VORLEX_INLINE void load_run(const void* from, V (&run)[kCount]) {
   static_assert(kCount % 2 == 0);
-  struct Run {
-    uint8_t bytes[16 * kCount];
-  };
   const auto* next = static_cast<const uint8_t*>(from);
 #pragma GCC unroll 8
   for (size_t i = 0; i < kCount; i += 2) {
+#ifdef __aarch64__
+    run[i] = load<V>(next + 16 * i);
+    run[i + 1] = load<V>(next + 16 * (i + 1));
+#else
+    struct Pair {
+      uint8_t bytes[32];
+    };
     uint8x16x2_t pair;
-    asm("vld1.8 %h0, [%1]!" : "=w"(pair), "+r"(next) : "m"(*static_cast<const Run*>(from)));
+    asm("vld1.8 %h0, [%1]!" : "=w"(pair), "+r"(next) : "m"(*reinterpret_cast<const Pair*>(next)));
     run[i] = as<Lane<V>>(pair.val[0]);
     run[i + 1] = as<Lane<V>>(pair.val[1]);
+#endif
   }
 }
 
+// The ORs leave no register holding a vector that is loaded only for them.
 template <class V, size_t kCount>
 VORLEX_INLINE void load_folded(const void* from, V (&folded)[kCount]) {
-  struct Run {
-    uint8_t bytes[32 * kCount];
-  };
   const auto* next = static_cast<const uint8_t*>(from);
 #pragma GCC unroll 8
   for (size_t i = 0; i < kCount; ++i) {
+#ifdef __aarch64__
+    folded[i] = load<V>(next + 32 * i) | load<V>(next + 32 * i + 16);
+#else
+    struct Pair {
+      uint8_t bytes[32];
+    };
     u8x16 both;
     asm("vld1.8 {d28-d31}, [%1]!\n\tvorr %q0, q14, q15"
         : "=w"(both), "+r"(next)
-        : "m"(*static_cast<const Run*>(from))
+        : "m"(*reinterpret_cast<const Pair*>(next))
         : "d28", "d29", "d30", "d31");
     folded[i] = as<Lane<V>>(both);
+#endif
   }
 }
 
