@@ -125,7 +125,7 @@ VORLEX_INLINE void idct(V (&v)[8]) {
       // The second pass of a lone row: (256 * c + 8192) >> 14 in every row.
       const V row = shift_right_round<6>(row_pass<Extent::kColumns, 0>(v));
 #pragma GCC unroll 8
-      for (int i = 0; i < 8; ++i) v[i] = row;
+      for (V& each : v) each = row;
       return;
     }
     const V second = row_pass<Extent::kColumns, 1>(v);
