@@ -115,6 +115,22 @@ VORLEX_INLINE i32x4 product_high(i16x8 a, int16_t j) {
   return as<int32_t>(vmull_n_s16(vget_high_s16(neon::raw(a)), j));
 }
 
+VORLEX_INLINE i32x4 product_add_low(i32x4 s, i16x8 a, int16_t j) {
+  return as<int32_t>(vmlal_n_s16(neon::raw(s), vget_low_s16(neon::raw(a)), j));
+}
+
+VORLEX_INLINE i32x4 product_add_high(i32x4 s, i16x8 a, int16_t j) {
+  return as<int32_t>(vmlal_n_s16(neon::raw(s), vget_high_s16(neon::raw(a)), j));
+}
+
+VORLEX_INLINE i32x4 dot_add_low(i32x4 s, i16x8 a, int16_t j, i16x8 b, int16_t k) {
+  return product_add_low(product_add_low(s, a, j), b, k);
+}
+
+VORLEX_INLINE i32x4 dot_add_high(i32x4 s, i16x8 a, int16_t j, i16x8 b, int16_t k) {
+  return product_add_high(product_add_high(s, a, j), b, k);
+}
+
 VORLEX_INLINE i32x4 product_low(i16x8 a, i16x8 j) {
   return as<int32_t>(vmull_s16(vget_low_s16(neon::raw(a)), vget_low_s16(neon::raw(j))));
 }
