@@ -67,9 +67,18 @@ VORLEX_INLINE void butterfly(const V (&c)[8], Like<int32_t, V> (&out)[8]) {
                        shift_right_round<8>(((a - d) - (b - e)) * kHalfRoot2), b + e};
 
   constexpr int16_t kUnit = 2048 >> Pass::kProductShift;
-  constexpr int kRounding = 1 << (Pass::kShift - 1);
-  const Wide sum = dot(0, kUnit, 4, kUnit) + kRounding;
-  const Wide difference = kInputs > 4 ? dot(0, kUnit, 4, -kUnit) + kRounding : sum;
+  // c[0] * kUnit + c[4] * j and the rounding of the last shift.
+  const auto rounded = [&c](int16_t j) __attribute__((always_inline)) {
+    const auto rounding = splat<Wide>(1 << (Pass::kShift - 1));
+    if constexpr (kInputs <= 4) {
+      return kHalf == Lanes::kLow ? product_add_low(rounding, c[0], kUnit) : product_add_high(rounding, c[0], kUnit);
+    } else {
+      return kHalf == Lanes::kLow ? dot_add_low(rounding, c[0], kUnit, c[4], j)
+                                  : dot_add_high(rounding, c[0], kUnit, c[4], j);
+    }
+  };
+  const Wide sum = rounded(kUnit);
+  const Wide difference = kInputs > 4 ? rounded(-kUnit) : sum;
   const Wide even[4] = {sum + outer, difference + inner, difference - inner, sum - outer};
 
 #pragma GCC unroll 4
@@ -125,7 +134,7 @@ VORLEX_INLINE void idct(V (&v)[8]) {
       // The second pass of a lone row: (256 * c + 8192) >> 14 in every row.
       const V row = shift_right_round<6>(row_pass<Extent::kColumns, 0>(v));
 #pragma GCC unroll 8
-      for (int i = 0; i < 8; ++i) v[i] = row;
+      for (V& each : v) each = row;
       return;
     }
     const V second = row_pass<Extent::kColumns, 1>(v);

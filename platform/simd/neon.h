@@ -117,6 +117,22 @@ VORLEX_INLINE i32x4 product_high(i16x8 a, int16_t j) {
   return as<int32_t>(vmull_n_s16(vget_high_s16(neon::raw(a)), j));
 }
 
+VORLEX_INLINE i32x4 product_add_low(i32x4 s, i16x8 a, int16_t j) {
+  return as<int32_t>(vmlal_n_s16(neon::raw(s), vget_low_s16(neon::raw(a)), j));
+}
+
+VORLEX_INLINE i32x4 product_add_high(i32x4 s, i16x8 a, int16_t j) {
+  return as<int32_t>(vmlal_n_s16(neon::raw(s), vget_high_s16(neon::raw(a)), j));
+}
+
+VORLEX_INLINE i32x4 dot_add_low(i32x4 s, i16x8 a, int16_t j, i16x8 b, int16_t k) {
+  return product_add_low(product_add_low(s, a, j), b, k);
+}
+
+VORLEX_INLINE i32x4 dot_add_high(i32x4 s, i16x8 a, int16_t j, i16x8 b, int16_t k) {
+  return product_add_high(product_add_high(s, a, j), b, k);
+}
+
 VORLEX_INLINE i32x4 product_low(i16x8 a, i16x8 j) {
   return as<int32_t>(vmull_s16(vget_low_s16(neon::raw(a)), vget_low_s16(neon::raw(j))));
 }
@@ -373,37 +389,47 @@ VORLEX_INLINE std::array<V, kCount> load_blocks(const uint8_t* from) {
   return blocks;
 }
 
-// GCC loads two vectors with one instruction only through this.
+// On 32-bit ARM, GCC loads two vectors with one instruction only through these.
 template <class V, size_t kCount>
 VORLEX_INLINE void load_run(const void* from, V (&run)[kCount]) {
   static_assert(kCount % 2 == 0);
-  struct Run {
-    uint8_t bytes[16 * kCount];
-  };
   const auto* next = static_cast<const uint8_t*>(from);
 #pragma GCC unroll 8
   for (size_t i = 0; i < kCount; i += 2) {
+#ifdef __aarch64__
+    run[i] = load<V>(next + 16 * i);
+    run[i + 1] = load<V>(next + 16 * (i + 1));
+#else
+    struct Pair {
+      uint8_t bytes[32];
+    };
     uint8x16x2_t pair;
-    asm("vld1.8 %h0, [%1]!" : "=w"(pair), "+r"(next) : "m"(*static_cast<const Run*>(from)));
+    asm("vld1.8 %h0, [%1]!" : "=w"(pair), "+r"(next) : "m"(*reinterpret_cast<const Pair*>(next)));
     run[i] = as<Lane<V>>(pair.val[0]);
     run[i + 1] = as<Lane<V>>(pair.val[1]);
+#endif
   }
 }
 
+// The ORs leave no register holding a vector that is loaded only for them.
 template <class V, size_t kCount>
 VORLEX_INLINE void load_folded(const void* from, V (&folded)[kCount]) {
-  struct Run {
-    uint8_t bytes[32 * kCount];
-  };
   const auto* next = static_cast<const uint8_t*>(from);
 #pragma GCC unroll 8
   for (size_t i = 0; i < kCount; ++i) {
+#ifdef __aarch64__
+    folded[i] = load<V>(next + 32 * i) | load<V>(next + 32 * i + 16);
+#else
+    struct Pair {
+      uint8_t bytes[32];
+    };
     u8x16 both;
     asm("vld1.8 {d28-d31}, [%1]!\n\tvorr %q0, q14, q15"
         : "=w"(both), "+r"(next)
-        : "m"(*static_cast<const Run*>(from))
+        : "m"(*reinterpret_cast<const Pair*>(next))
         : "d28", "d29", "d30", "d31");
     folded[i] = as<Lane<V>>(both);
+#endif
   }
 }
 

@@ -13,6 +13,7 @@
 //   mul_high_round(a, b)             i16: (a * b + 0x4000) >> 15, unless both are -32768
 //   dot_low, dot_high (a, j, b, k)   half the lanes of i16 vectors: a * j + b * k as i32; j and k may be constants
 //   product_low, product_high (a, j) half the lanes of an i16 vector: a * j as i32; j may be a constant
+//   dot_add_low, ..._high, product_add_low, ..._high (s, ...)   s + the same
 //   lane_product<n>(a, j)            i16 to i32: a[n] * the low half of j
 //   lane_dot<n>(a, j, b, k)          i16 to i32: a[n] * j + b[n] * k, over the low halves of j and k
 //   add_pairs(a)                     u8 to u16: the sum of each two neighbours

@@ -273,6 +273,26 @@ VORLEX_INLINE Like<int32_t, V> product_high(V a, int16_t j) {
 }
 
 template <class V>
+VORLEX_INLINE Like<int32_t, V> product_add_low(Like<int32_t, V> s, V a, int16_t j) {
+  return s + product_low(a, j);
+}
+
+template <class V>
+VORLEX_INLINE Like<int32_t, V> product_add_high(Like<int32_t, V> s, V a, int16_t j) {
+  return s + product_high(a, j);
+}
+
+template <class V>
+VORLEX_INLINE Like<int32_t, V> dot_add_low(Like<int32_t, V> s, V a, int16_t j, V b, int16_t k) {
+  return s + dot_low(a, j, b, k);
+}
+
+template <class V>
+VORLEX_INLINE Like<int32_t, V> dot_add_high(Like<int32_t, V> s, V a, int16_t j, V b, int16_t k) {
+  return s + dot_high(a, j, b, k);
+}
+
+template <class V>
 VORLEX_INLINE Like<int32_t, V> product_low(V a, V j) {
   return x86::multiply_pairs(zip_low(a, V{}), zip_low(j, V{}));
 }

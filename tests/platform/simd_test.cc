@@ -95,6 +95,11 @@ TEST(Simd, Arithmetic) {
   CHECK(int16_t, product_low(a, -2841), x * -2841);
   CHECK(int16_t, product_high(a, 32767), in[n / 2 + i] * 32767);
   CHECK(int16_t, product_low(a, b), x * y);
+  CHECK(int16_t, dot_add_low(widen_low(b), a, 2841, b, -565), y + x * 2841 - y * 565);
+  CHECK(int16_t, dot_add_high(widen_high(a), a, -2048, b, 7),
+        in[n / 2 + i] - in[n / 2 + i] * 2048 + in[n + n / 2 + i] * 7);
+  CHECK(int16_t, product_add_low(widen_low(a), b, 181), x + y * 181);
+  CHECK(int16_t, product_add_high(widen_high(b), a, -1609), in[n + n / 2 + i] + in[n / 2 + i] * -1609);
   CHECK_VECTOR(i16x8, lane_product<5>(a, b), in[5] * y);
   CHECK_VECTOR(i16x8, lane_dot<2>(a, b, b, a), in[2] * y + in[n + 2] * x);
   CHECK_VECTOR(i32x4, reverse(a), in[3 - i]);
