@@ -110,7 +110,12 @@ VORLEX_INLINE void qvc1t_itrans8x8(Macroblock& macroblock, int block, V (&v)[8])
     v[i] = join<V>(load<i16x8>(&macroblock.levels[block][i * kBlockSide]),
                    load<i16x8>(&macroblock.levels[last][i * kBlockSide]));
   }
-  in_quarter(v) ? transform<true>(macroblock, block, v) : transform<false>(macroblock, block, v);
+  // Two blocks side by side seldom both lie in their quarters, and then the test costs more than it spares.
+  if (kBlocksIn<V> == 1 && in_quarter(v)) {
+    transform<true>(macroblock, block, v);
+  } else {
+    transform<false>(macroblock, block, v);
+  }
 }
 
 // Every sample of a block without AC coefficients.

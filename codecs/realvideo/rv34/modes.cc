@@ -33,6 +33,7 @@ bool vld_aic_rv30(BitReader& source, ModeRow above, Macroblock& macroblock) {
   BitReader reader = source;
   const PrefixCode code = kRankPair;
   bool has_above = macroblock.neighbours.above;
+  const ModeRow* upper = &above;
   for (ModeRow& row : macroblock.modes) {
     int left = state_of(row[3], macroblock.neighbours.left);
     reader.refill();
@@ -40,15 +41,17 @@ bool vld_aic_rv30(BitReader& source, ModeRow above, Macroblock& macroblock) {
     for (int x = 0; x < 4; x += 2) {
       const int ranks = code.read(reader);
       if (ranks == kNoSymbol) return false;
-      const int first = qrvxxt_tbl_aic_ctx_rv30[state_of(above[x], has_above)][left][ranks >> 4];
+      const int first = qrvxxt_tbl_aic_ctx_rv30[state_of((*upper)[x], has_above)][left][ranks >> 4];
       if (first == kModes) return false;
-      const int second = qrvxxt_tbl_aic_ctx_rv30[state_of(above[x + 1], has_above)][state_of(first, true)][ranks & 15];
+      const int second =
+          qrvxxt_tbl_aic_ctx_rv30[state_of((*upper)[x + 1], has_above)][state_of(first, true)][ranks & 15];
       if (second == kModes) return false;
-      above[x] = row[x] = first;
-      above[x + 1] = row[x + 1] = second;
+      row[x] = static_cast<uint8_t>(first);
+      row[x + 1] = static_cast<uint8_t>(second);
       left = state_of(second, true);
     }
     has_above = true;
+    upper = &row;
   }
   source = reader;
   return true;
