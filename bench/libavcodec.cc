@@ -128,9 +128,8 @@ Job libavcodec_thumbnail(const test::Case& c, std::shared_ptr<test::Picture> thu
 
 Job libavcodec_decode(const test::Case& c) {
   av_log_set_level(AV_LOG_QUIET);
-  return [input = demultiplex(c), picture = Size{c.width, c.height}] {
-    return make_thumbnail(input, picture, nullptr);
-  };
+  return
+      [input = demultiplex(c), picture = Size{c.width, c.height}] { return make_thumbnail(input, picture, nullptr); };
 }
 
 Stream libavcodec_encode_tiled(const Encoder& encoder, const test::Picture& tile, int n) {
