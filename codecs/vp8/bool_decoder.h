@@ -36,13 +36,18 @@ class qvp8td_bool_dec {
     return bit;
   }
 
-  // Reads a sign and gives it to `magnitude`. Written as choices, which 32-bit ARM makes conditional instructions.
+  // Reads a sign and gives it to `magnitude`. With a 32-bit window, as on 32-bit ARM, by choices, which become
+  // conditional instructions there; with a 64-bit one by masks, which x86-64 runs faster.
   VORLEX_INLINE int apply_sign(int magnitude) {
-    const Window split = normalise_and_split(kEven);
-    const bool negative = value_ >= split;
-    value_ = negative ? value_ - split : value_;
-    range_ = negative ? range_ - split : split;
-    return negative ? -magnitude : magnitude;
+    if constexpr (sizeof(Window) == 4) {
+      const Window split = normalise_and_split(kEven);
+      const bool negative = value_ >= split;
+      value_ = negative ? value_ - split : value_;
+      range_ = negative ? range_ - split : split;
+      return negative ? -magnitude : magnitude;
+    }
+    const int negative = -static_cast<int>(read_bit(kEven));
+    return (magnitude ^ negative) - negative;
   }
 
   // RFC 6386 section 8.1.

@@ -181,6 +181,7 @@ template <Edge kEdge, class Block>
 VORLEX_INLINE void filter_edges(Block block, bool has_neighbour, bool inner_edges, const Limits& limits) {
   if (has_neighbour) filter_edge<MacroblockFilter>(block.template lines<kEdge>(0), limits);
   if (!inner_edges) return;
+#pragma GCC unroll 3
   for (int at = 4; at < Block::kSide; at += 4) filter_edge<SubblockFilter>(block.template lines<kEdge>(at), limits);
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <cstring>
+#include <utility>
 
 namespace vorlex::vp8 {
 inline namespace VORLEX_SIMD_WIDTH {
@@ -63,6 +63,7 @@ VORLEX_INLINE const uint8_t* next_position(const uint8_t* probs, int context) {
   return probs + rest + 16 * context;
 }
 
+// Reads a block that is known not to be empty, from node 1 of `probs`, and gives the position where it ended.
 VORLEX_INLINE int read_tokens_from(qvp8td_bool_dec& bits, const uint8_t* probs, int16_t* block) {
   for (;;) {
     while (!bits.read(probs[1])) {
@@ -82,8 +83,7 @@ VORLEX_INLINE int read_tokens_from(qvp8td_bool_dec& bits, const uint8_t* probs, 
   }
 }
 
-// Reads a block that is known not to be empty, from node 1 of `probs`, and gives the position where it ended. Called
-// from each block's place in the macroblock's reading, so kept out of line.
+// The same out of line: each of a macroblock's blocks calls it from a place of its own.
 __attribute__((noinline)) int read_tokens(qvp8td_bool_dec& partition, const uint8_t* probs, int16_t* block) {
   qvp8td_bool_dec bits = partition;
   const int end = read_tokens_from(bits, probs, block);
@@ -120,23 +120,6 @@ constexpr std::array<BlockPlace, kBlocks> block_places() {
 
 constexpr std::array<BlockPlace, kBlocks> kBlockPlaces = block_places();
 
-}  // namespace
-
-TokenReader::TokenReader(const FrameHeader& header) {
-  for (int type = 0; type < kBlockTypes; ++type) {
-    for (int i = 0; i < 16; ++i) {
-      Position& position = positions_[type].at[i];
-      for (int context = 0; context < kTokenContexts; ++context) {
-        std::memcpy(position[context], header.coef_probs[type][kBands[i]][context], kTokenNodes);
-        position[context][kPlace] = qvp8td_default_zig_zag1d[i] / 4 * 8 + qvp8td_default_zig_zag1d[i] % 4;
-      }
-    }
-  }
-  for (int segment = 0; segment < kSegments; ++segment) factors_[segment] = init_dq(header, segment);
-}
-
-namespace {
-
 // Each block in line, so that its places in the contexts and in the coefficients are constants. The blocks with tokens
 // share one reader.
 template <size_t kBlock>
@@ -157,14 +140,27 @@ VORLEX_INLINE void read_block(qvp8td_bool_dec& bits, const uint8_t* const (&firs
   if (end > 1) coded.ac |= 1U << kPlace.index;
 }
 
-template <size_t... kBlocks>
+template <size_t... kOthers>
 VORLEX_INLINE void read_blocks(qvp8td_bool_dec& bits, const uint8_t* const (&first)[3], TokenContext& above,
                                TokenContext& left, Coefficients& coefficients, Coded& coded,
-                               std::index_sequence<kBlocks...> /*blocks*/) {
-  (read_block<1 + kBlocks>(bits, first, above, left, coefficients, coded), ...);
+                               std::index_sequence<kOthers...> /*others*/) {
+  (read_block<1 + kOthers>(bits, first, above, left, coefficients, coded), ...);
 }
 
 }  // namespace
+
+TokenReader::TokenReader(const FrameHeader& header) {
+  for (int type = 0; type < kBlockTypes; ++type) {
+    for (int i = 0; i < 16; ++i) {
+      Position& position = positions_[type].at[i];
+      for (int context = 0; context < kTokenContexts; ++context) {
+        std::memcpy(position[context], header.coef_probs[type][kBands[i]][context], kTokenNodes);
+        position[context][kPlace] = qvp8td_default_zig_zag1d[i] / 4 * 8 + qvp8td_default_zig_zag1d[i] % 4;
+      }
+    }
+  }
+  for (int segment = 0; segment < kSegments; ++segment) factors_[segment] = init_dq(header, segment);
+}
 
 void TokenReader::qvp8td_dec_coeff(qvp8td_bool_dec& partition, const Macroblock& mb, TokenContext& above,
                                    TokenContext& left, Coefficients& coefficients) const {
