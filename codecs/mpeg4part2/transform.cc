@@ -267,8 +267,11 @@ VORLEX_INLINE void put_dc(Block& block, Plane to) {
   for (int y = 0; y < 8; ++y) store_half(to.row(y), samples);
 }
 
+// Whether the second block of a pair lies just right of the first in the same plane, as the luma blocks of a row do.
+enum class Pair : uint8_t { kApart, kAdjacent };
+
 // Two blocks in one pass, where the vectors are wide enough. The extent is that of both.
-template <class V>
+template <class V, Pair kPair>
 void put_side_by_side(Block* blocks, Plane first, Plane second) {
   i16x8 columns[2][8];
   load_columns(blocks[0], columns[0]);
@@ -290,18 +293,25 @@ void put_side_by_side(Block* blocks, Plane first, Plane second) {
         idct<decltype(extent)>(v);
 #pragma GCC unroll 4
         for (int y = 0; y < 8; y += 2) {
+          // Rows y and y + 1 of the first block, then those of the second.
           const auto rows = as<uint64_t>(narrow_sat<uint8_t>(v[y], v[y + 1]));
-          store_halves(first.row(y), first.row(y + 1), __builtin_shufflevector(rows, rows, 0, 1));
-          store_halves(second.row(y), second.row(y + 1), __builtin_shufflevector(rows, rows, 2, 3));
+          if constexpr (kPair == Pair::kAdjacent) {
+            const auto in_order = __builtin_shufflevector(rows, rows, 0, 2, 1, 3);
+            store(first.row(y), __builtin_shufflevector(in_order, in_order, 0, 1));
+            store(first.row(y + 1), __builtin_shufflevector(in_order, in_order, 2, 3));
+          } else {
+            store_halves(first.row(y), first.row(y + 1), __builtin_shufflevector(rows, rows, 0, 1));
+            store_halves(second.row(y), second.row(y + 1), __builtin_shufflevector(rows, rows, 2, 3));
+          }
         }
       });
 }
 
 // Bits 1 and 0 of the pattern stand for the two blocks.
-template <class V = Native<int16_t>>
+template <Pair kPair, class V = Native<int16_t>>
 VORLEX_INLINE void put_pair(Block* blocks, unsigned ac_pattern, Plane first, Plane second) {
   if constexpr (kLanes<V> == 2 * Block::kSide) {
-    if ((ac_pattern & 3) != 0) return put_side_by_side<V>(blocks, first, second);
+    if ((ac_pattern & 3) != 0) return put_side_by_side<V, kPair>(blocks, first, second);
     ac_pattern = 0;
   }
   (ac_pattern & 2) != 0 ? transform_block<Put>(blocks[0], first) : put_dc(blocks[0], first);
@@ -310,9 +320,9 @@ VORLEX_INLINE void put_pair(Block* blocks, unsigned ac_pattern, Plane first, Pla
 
 VORLEX_INLINE void put_macroblock(Block* blocks, unsigned ac_pattern, const Frame& frame, int mb_x, int mb_y) {
   const Plane luma = frame.macroblock(0, mb_x, mb_y);
-  put_pair(blocks, ac_pattern >> 4, luma, luma.at(8, 0));
-  put_pair(blocks + 2, ac_pattern >> 2, luma.at(0, 8), luma.at(8, 8));
-  put_pair(blocks + 4, ac_pattern, frame.macroblock(1, mb_x, mb_y), frame.macroblock(2, mb_x, mb_y));
+  put_pair<Pair::kAdjacent>(blocks, ac_pattern >> 4, luma, luma.at(8, 0));
+  put_pair<Pair::kAdjacent>(blocks + 2, ac_pattern >> 2, luma.at(0, 8), luma.at(8, 8));
+  put_pair<Pair::kApart>(blocks + 4, ac_pattern, frame.macroblock(1, mb_x, mb_y), frame.macroblock(2, mb_x, mb_y));
 }
 
 }  // namespace
