@@ -120,6 +120,10 @@ class WindowCursor {
   VORLEX_INLINE void skip(unsigned n) { reader_.skip_ready(static_cast<int>(n)); }
   VORLEX_INLINE void store(BitReader& reader) const { reader = reader_; }
 
+  VORLEX_INLINE int read(int n) { return reader_.read(n); }
+  VORLEX_INLINE bool read_flag() { return reader_.read_flag(); }
+  VORLEX_INLINE int read_signed(int n) { return reader_.read_signed(n); }
+
  private:
   BitReader reader_;
 };
@@ -165,8 +169,20 @@ __attribute__((noinline)) bool read_from(const Job& job, int position) {
     const auto entry = entries[bits.window() >> kShift];
     if constexpr (requires { bits.refill(); }) bits.refill();
     if (entry.is_special()) [[unlikely]] {
-      bits.store(job.stream);
-      return read_special_from<Cursor>(job, position, entry);
+      if constexpr (requires { job.special(bits, entry); }) {
+        // A window has the registers to spare for an escape that reads from it.
+        const Coefficient coefficient = job.special(bits, entry);
+        position += coefficient.run + 1;
+        const bool sound = position < kBlockSize;
+        if (sound) sink.put_any(position, coefficient.level);
+        bits.refill();  // The next lookup needs a whole window again.
+        if (sound && !coefficient.last) continue;
+        bits.store(job.stream);
+        return sound;
+      } else {
+        bits.store(job.stream);
+        return read_special_from<Cursor>(job, position, entry);
+      }
     }
     bits.skip(entry.bits());
     position += entry.advance();
@@ -187,7 +203,8 @@ inline constexpr int kMaxBlockBytes = 64 * 40 / 8;
 // code or a position past 63.
 //
 //   sink.put(position, level)             takes a code of the lookup, whose level is 1 to 127 with its sign
-//   special(reader, entry)                reads the code of a special entry, as a Coefficient; kBadCoefficient fails
+//   special(reader, entry)                reads the code of a special entry, as a Coefficient; kBadCoefficient fails.
+//                                         One that takes a WindowCursor in place of the reader reads from the loop's
 //   sink.put_any(position, level)         takes that, at a position of the block
 //
 // The last code adds kLastMark to its position, so that one test ends the loop at the last code and past the block
