@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <type_traits>
 
 #include "codecs/mpeg4part2/block.h"
 #include "codecs/shared/run_level.h"
@@ -63,16 +64,27 @@ constexpr std::array<ScaledLevels, 32> scale_levels(bool with_offset) {
 inline constexpr auto kScaledLevels = scale_levels(true);
 inline constexpr auto kScaledWithoutOffset = scale_levels(false);  // ITU-T H.263 Annex I.
 
+// What reads fields as a BitReader does.
+template <class Reader>
+concept FieldReader = requires(Reader& reader) {
+  reader.read(1);
+  reader.read_flag();
+  reader.read_signed(1);
+};
+
 // What the special entries of a FlatRunLevelCode stand for, with read_escape(reader) for what follows the escape code.
+// Where read_escape takes any FieldReader, this does too.
 template <class ReadEscape>
 struct SpecialCodes {
   ReadEscape read_escape;
 
-  VORLEX_INLINE Coefficient operator()(BitReader& reader, FlatRunLevelCode::Entry entry) const {
-    if (entry.level() != 0) return read_signed_code(reader, entry);
+  template <FieldReader Reader>
+  requires std::is_invocable_v<const ReadEscape&, Reader&> VORLEX_INLINE Coefficient
+  operator()(Reader& reader, FlatRunLevelCode::Entry entry) const {
     if (entry.bits() == 0) return kBadCoefficient;
-    reader.skip(static_cast<int>(entry.bits()));
-    return read_escape(reader);
+    reader.skip(entry.bits());
+    if (entry.level() == 0) return read_escape(reader);
+    return {entry.last(), entry.run(), reader.read_flag() ? -entry.level() : entry.level()};
   }
 };
 

@@ -120,6 +120,10 @@ class WindowCursor {
   VORLEX_INLINE void skip(unsigned n) { reader_.skip_ready(static_cast<int>(n)); }
   VORLEX_INLINE void store(BitReader& reader) const { reader = reader_; }
 
+  VORLEX_INLINE int read(int n) { return reader_.read(n); }
+  VORLEX_INLINE bool read_flag() { return reader_.read_flag(); }
+  VORLEX_INLINE int read_signed(int n) { return reader_.read_signed(n); }
+
  private:
   BitReader reader_;
 };
@@ -140,23 +144,13 @@ struct Job {
   Sink& sink;
 };
 
-template <class Cursor, class Job>
-bool read_from(const Job& job, int position);
-
 inline constexpr int kBlockSize = 64;
 
-template <class Cursor, class Job, class Entry>
-VORLEX_COLD bool read_special_from(const Job& job, int position, Entry entry) {
-  const Coefficient coefficient = job.special(job.stream, entry);
-  position += coefficient.run + 1;
-  if (position >= kBlockSize) return false;
-  job.sink.put_any(position, coefficient.level);
-  return coefficient.last || read_from<Cursor>(job, position);
-}
-
-// The loop makes no call but the last, so that it has the registers to itself.
+// The loop makes no call, so that it has the registers to itself. It returns the position after the last code, in the
+// form that read_run_levels() describes, or one before 64 where the next code has a special entry, which it leaves to
+// the caller.
 template <class Cursor, class Job>
-__attribute__((noinline)) bool read_from(const Job& job, int position) {
+__attribute__((noinline)) int read_from(const Job& job, int position) {
   Cursor bits(job.stream);
   const auto& entries = job.code.entries;
   auto& sink = job.sink;
@@ -165,17 +159,51 @@ __attribute__((noinline)) bool read_from(const Job& job, int position) {
     const auto entry = entries[bits.window() >> kShift];
     if constexpr (requires { bits.refill(); }) bits.refill();
     if (entry.is_special()) [[unlikely]] {
-      bits.store(job.stream);
-      return read_special_from<Cursor>(job, position, entry);
+      if constexpr (requires { job.special(bits, entry); }) {
+        // A window has the registers to spare for an escape that reads from it.
+        const Coefficient coefficient = job.special(bits, entry);
+        position += coefficient.run + 1;
+        const bool sound = position < kBlockSize;
+        if (sound) sink.put_any(position, coefficient.level);
+        bits.refill();  // The next lookup needs a whole window again.
+        if (sound && !coefficient.last) continue;
+        bits.store(job.stream);
+        return sound ? position + kLastMark : kBlockSize;
+      } else {
+        bits.store(job.stream);
+        return position;
+      }
     }
     bits.skip(entry.bits());
     position += entry.advance();
     sink.put(position, entry.signed_level());
     if (position >= kBlockSize) {
       bits.store(job.stream);
-      return position >> 6 == kLastMark >> 6;
+      return position;
     }
   }
+}
+
+// Reads the code with a special entry that comes next, and returns the position as read_from() does.
+template <class Job>
+VORLEX_COLD int read_special(const Job& job, int position) {
+  constexpr int kBits = std::remove_cvref_t<decltype(job.code)>::kBits;
+  job.stream.refill();
+  const Coefficient coefficient = job.special(job.stream, job.code.entries[job.stream.peek_ready(kBits)]);
+  position += coefficient.run + 1;
+  if (position >= kBlockSize) return kBlockSize;
+  job.sink.put_any(position, coefficient.level);
+  return coefficient.last ? position + kLastMark : position;
+}
+
+template <class Cursor, class Job>
+VORLEX_INLINE bool read_block(const Job& job, int position) {
+  position = read_from<Cursor>(job, position);
+  while (position < kBlockSize) {
+    position = read_special(job, position);
+    if (position < kBlockSize) position = read_from<Cursor>(job, position);
+  }
+  return position >> 6 == kLastMark >> 6;
 }
 
 }  // namespace run_level_detail
@@ -187,7 +215,8 @@ inline constexpr int kMaxBlockBytes = 64 * 40 / 8;
 // code or a position past 63.
 //
 //   sink.put(position, level)             takes a code of the lookup, whose level is 1 to 127 with its sign
-//   special(reader, entry)                reads the code of a special entry, as a Coefficient; kBadCoefficient fails
+//   special(reader, entry)                reads the code of a special entry, as a Coefficient; kBadCoefficient fails.
+//                                         One that takes a WindowCursor in place of the reader reads from the loop's
 //   sink.put_any(position, level)         takes that, at a position of the block
 //
 // The last code adds kLastMark to its position, so that one test ends the loop at the last code and past the block
@@ -197,8 +226,8 @@ inline constexpr int kMaxBlockBytes = 64 * 40 / 8;
 template <class Job>
 VORLEX_INLINE bool read_run_levels(const Job& job, int first) {
   using namespace run_level_detail;
-  return job.stream.has_bytes_ahead(kMaxBlockBytes) ? read_from<FarCursor>(job, first - 1)
-                                                    : read_from<WindowCursor<false>>(job, first - 1);
+  return job.stream.has_bytes_ahead(kMaxBlockBytes) ? read_block<FarCursor>(job, first - 1)
+                                                    : read_block<WindowCursor<false>>(job, first - 1);
 }
 
 template <int kBits, class Special, class Sink>

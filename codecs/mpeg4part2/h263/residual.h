@@ -18,8 +18,17 @@ enum class Escape : uint8_t {
   kSorenson,  // 7 or 11 bits.
 };
 
-// Reads what follows the escape code.
-Coefficient read_escape(BitReader& reader, Escape form);
+// Reads what follows the escape code, from a BitReader or from the window of a loop over codes.
+template <class Reader>
+VORLEX_INLINE Coefficient read_escape(Reader& reader, Escape form) {
+  const int level_bits = form != Escape::kSorenson ? 8 : reader.read_flag() ? 11 : 7;
+  Coefficient coefficient = {reader.read_flag(), reader.read(6), reader.read_signed(level_bits)};
+  if (form == Escape::kExtended && coefficient.level == -128) [[unlikely]] {
+    const int low = reader.read(5);
+    coefficient.level = reader.read_signed(6) * 32 + low;
+  }
+  return coefficient;
+}
 
 // The level of INTRADC, in which 255 stands for 128.
 VORLEX_INLINE int read_intra_dc(BitReader& reader) {
@@ -62,7 +71,10 @@ struct BlockSink {
 struct EscapeReader {
   Escape form;
 
-  VORLEX_INLINE Coefficient operator()(BitReader& reader) const { return read_escape(reader, form); }
+  template <class Reader>
+  VORLEX_INLINE Coefficient operator()(Reader& reader) const {
+    return read_escape(reader, form);
+  }
 };
 
 }  // namespace residual_detail
