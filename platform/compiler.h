@@ -24,7 +24,14 @@ namespace vorlex {
 // unrolled loop at once, with more values alive than there are registers. No instruction comes of it.
 template <class T>
 VORLEX_INLINE void compute_here(T& value) {
-  asm("" : "+r"(value));
+  asm volatile("" : "+r"(value));
+}
+
+// The same for a value within an expression.
+template <class T>
+VORLEX_INLINE T computed_here(T value) {
+  compute_here(value);
+  return value;
 }
 
 }  // namespace vorlex

@@ -17,14 +17,6 @@ namespace vorlex::h264 {
 
 using CabacWord = uintptr_t;
 
-// Has the value computed here and as written. The compiler would otherwise turn a mask into a branch, or put a load off
-// until after one.
-template <class T>
-VORLEX_INLINE T pinned(T value) {
-  asm volatile("" : "+r"(value));
-  return value;
-}
-
 // A context carries its row of Table 9-44, which takes one load off the path to each bin.
 struct alignas(8) CabacContext {
   uint32_t lps_ranges;  // A byte for each qCodIRangeIdx.
@@ -107,9 +99,10 @@ class CabacEngine {
   VORLEX_INLINE ptrdiff_t next_byte() const { return input_.offset - (waiting_ >> 3); }
 
   // What a bin needs of its context that may be loaded before the bin before it ends, where that shortens the chain.
+  // Computed here, or the compiler would put the load off until after that bin.
   static VORLEX_INLINE uint32_t ahead(const CabacContext& context) {
     if constexpr (simd::kFewerScalarInstructions) return 0;
-    return pinned(context.lps_ranges);
+    return computed_here(context.lps_ranges);
   }
 
   VORLEX_INLINE int cabac_decode(CabacContext& context) { return cabac_decode(context, context.lps_ranges); }
@@ -147,13 +140,13 @@ class CabacEngine {
   static constexpr int kUnitShift = kWordBits - kRangeBits;
   static constexpr int kRefillBits = kWordBits - 16;
 
-  // All ones or none.
-  static VORLEX_INLINE CabacWord mask_if_below(CabacWord a, CabacWord b) { return pinned(-CabacWord{a < b}); }
+  // All ones or none; computed here, or the compiler would turn the mask into a branch.
+  static VORLEX_INLINE CabacWord mask_if_below(CabacWord a, CabacWord b) { return computed_here(-CabacWord{a < b}); }
 
   // In few instructions: the compiler selects by condition, and the LPS range is a byte of the context in memory. The
   // context's address is pinned in a register, or the compiler works it out again for each use.
   VORLEX_INLINE int decode_counted(CabacContext& context) {
-    CabacContext* const at = pinned(&context);
+    CabacContext* const at = computed_here(&context);
     const CabacWord state = at->state;
     const CabacWord lps_range = reinterpret_cast<const uint8_t*>(&at->lps_ranges)[range_ >> (kWordBits - 3) & 3];
     const CabacWord mps_range = range_ - (lps_range << kUnitShift);

@@ -50,7 +50,7 @@ struct Rows {
 // start, and on ARM, with few registers, it then keeps most of them on the stack.
 template <class T>
 T* pinned_address(T* p) {
-  if constexpr (simd::kFewerScalarInstructions) asm volatile("" : "+r"(p));
+  if constexpr (simd::kFewerScalarInstructions) compute_here(p);
   return p;
 }
 

@@ -102,7 +102,8 @@ class EdgeLines {
   VORLEX_INLINE void walk_down_from(uint8_t*& first, uint8_t*& second) const {
     first = first_ + distance<kCount>(0) * stride_;
     second = second_ + distance<kCount>(0) * stride_;
-    asm("" : "+r"(first), "+r"(second));
+    compute_here(first);
+    compute_here(second);
   }
 
   // Where the rows of a vertical edge start, for a walk down them. The optimiser does not see through this, or it would
@@ -111,7 +112,8 @@ class EdgeLines {
   VORLEX_INLINE void walk_from(uint8_t*& first, uint8_t*& second) const {
     first = first_ - kCount / 2;
     second = second_ - kCount / 2;
-    asm("" : "+r"(first), "+r"(second));
+    compute_here(first);
+    compute_here(second);
   }
 
   template <int kQuarter>
