@@ -6,6 +6,7 @@
 
 #include "common/bit_reader.h"
 #include "platform/bytes.h"
+#include "platform/simd/simd.h"
 
 namespace vorlex::vp8 {
 
@@ -36,10 +37,9 @@ class qvp8td_bool_dec {
     return bit;
   }
 
-  // Reads a sign and gives it to `magnitude`. With a 32-bit window, as on 32-bit ARM, by choices, which become
-  // conditional instructions there; with a 64-bit one by masks, which x86-64 runs faster.
+  // Reads a sign and gives it to `magnitude`: by choices where they become conditional instructions, else by masks.
   VORLEX_INLINE int apply_sign(int magnitude) {
-    if constexpr (sizeof(Window) == 4) {
+    if constexpr (simd::kFewerScalarInstructions) {
       const Window split = normalise_and_split(kEven);
       const bool negative = value_ >= split;
       value_ = negative ? value_ - split : value_;
