@@ -87,7 +87,7 @@ VORLEX_LANE_OP(mul_high_round, int16_t, vqrdmulhq_s16)
 
 #undef VORLEX_LANE_OP
 
-VORLEX_INLINE i8x16 sub_half(u8x16 a, u8x16 b) { return as<int8_t>(vhsubq_u8(neon::raw(a), neon::raw(b))); }
+VORLEX_INLINE i8x16 sub_quarter(u8x16 a, u8x16 b) { return as<int8_t>(vhsubq_u8(neon::raw(a), neon::raw(b))) >> 1; }
 
 VORLEX_INLINE i16x8 abs(i16x8 a) { return as<int16_t>(vabsq_s16(neon::raw(a))); }
 VORLEX_INLINE i32x4 abs(i32x4 a) { return as<int32_t>(vabsq_s32(neon::raw(a))); }

@@ -177,10 +177,10 @@ VORLEX_INLINE V abs_diff(V a, V b) {
   return sub_sat(a, b) | sub_sat(b, a);
 }
 
-// (a + 255 - b + 1) >> 1 is 128 more.
+// (a + 255 - b + 1) >> 1 is 128 more: halved again, 64 more. Bytes have no signed shift here.
 template <class V>
-VORLEX_INLINE Like<int8_t, V> sub_half(V a, V b) {
-  return as<int8_t>(avg_round(a, ~b) ^ 0x80);
+VORLEX_INLINE Like<int8_t, V> sub_quarter(V a, V b) {
+  return as<int8_t>((avg_round(a, ~b) >> 1) - 64);
 }
 
 template <class V>

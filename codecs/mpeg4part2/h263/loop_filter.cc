@@ -23,7 +23,7 @@ constexpr auto kTwiceStrength = [] {
 // saturates, the step is too large to be filtered at any strength.
 VORLEX_INLINE void filter(u8x16 (&samples)[4], u8x16 twice_strength) {
   auto& [a, b, c, d] = samples;
-  const i8x16 outer = sub_half(a, d) >> 1;                                  // (A - D) >> 2
+  const i8x16 outer = sub_quarter(a, d);                                    // (A - D) >> 2
   const i8x16 inner = sub_sat(as<int8_t>(c ^ 0x80), as<int8_t>(b ^ 0x80));  // C - B
   const u8x16 step = (as<uint8_t>(add_sat(outer, inner)) ^ 0x80) >> 1;      // 64 + ((A - 4B + 4C - D) >> 3)
   const u8x16 rise = sub_sat(step, splat<u8x16>(64));

@@ -102,7 +102,7 @@ VORLEX_INLINE void filter_gently(Block& p, Block& q, Sides flat, const Threshold
   if (!any(active)) return;
 
   const u8x16 limit = select(both, thresholds.clip + 3, thresholds.weak_limit) & active;
-  const i8x16 outer = (quarter_difference(p1, q1) & as<int8_t>(both)) + 1;
+  const i8x16 outer = (sub_quarter(p1, q1) & as<int8_t>(both)) + 1;
   const i8x16 step = limited_half(add_sat(outer, difference(q0, p0)), as<int8_t>(limit));
 
   const u8x16 second_limit = select(both, thresholds.clip, thresholds.half_clip) & active;

@@ -18,11 +18,6 @@ VORLEX_INLINE simd::u8x16 uncentred(simd::i8x16 values) { return simd::as<uint8_
 
 VORLEX_INLINE simd::i8x16 difference(simd::u8x16 a, simd::u8x16 b) { return simd::sub_sat(centred(a), centred(b)); }
 
-// (a - b) >> 2
-VORLEX_INLINE simd::i8x16 quarter_difference(simd::u8x16 a, simd::u8x16 b) {
-  return simd::as<int8_t>((simd::avg_round(a, ~b) >> 1) - 64);
-}
-
 // value >> 1, within the limit.
 VORLEX_INLINE simd::i8x16 limited_half(simd::i8x16 value, simd::i8x16 limit) {
   return simd::clamp(simd::as<int8_t>((uncentred(value) >> 1) - 64), -limit, limit);

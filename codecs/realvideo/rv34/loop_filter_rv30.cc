@@ -18,7 +18,7 @@ VORLEX_INLINE void filter_lines(u8x16* samples, i8x16 strength) {
   auto& p0 = samples[1];
   auto& q0 = samples[2];
   auto& q1 = samples[3];
-  const i8x16 step = limited_half(add_sat(quarter_difference(p1, q1), difference(q0, p0)), strength);
+  const i8x16 step = limited_half(add_sat(sub_quarter(p1, q1), difference(q0, p0)), strength);
   add_to(p0, step);
   take_from(q0, step);
 }
