@@ -59,6 +59,19 @@ void halve_row(const uint8_t* upper, const uint8_t* lower, uint8_t* out, int wid
   halve(last);
 }
 
+// Nor does taking every other byte of a row, the mean of two rows where they differ. `width` is at least a vector.
+void pick_even_row(const uint8_t* upper, const uint8_t* lower, uint8_t* out, int width) {
+  const auto pick = [&](ptrdiff_t x) {
+    const auto even = [x](const uint8_t* row) {
+      return unzip_even(load<u8x16>(row + 2 * x), load<u8x16>(row + 2 * x + kVectorBytes));
+    };
+    store(out + x, upper == lower ? even(upper) : avg_floor(even(upper), even(lower)));
+  };
+  const int last = width - kVectorBytes;
+  for (ptrdiff_t x = 0; x < last; x += kVectorBytes) pick(x);
+  pick(last);
+}
+
 // Writes the rows of the next `size.height` taps; `size.width` counts bytes.
 template <class Mixer>
 void mix_rows(ConstPlane src, Taps& rows, Plane dst, Size size) {
@@ -85,10 +98,12 @@ void mix_rows(ConstPlane src, Taps& rows, Plane dst, Size size) {
 
 void reduce_both_ways(Layout layout, ConstPlane src, Taps columns, RowSteps rows, const Target& dst) {
   RowPairs remaining(src, rows, dst.size.height);
-  if (layout.pixel_bytes == 1 && columns.halves() && dst.turn == QIMGP_ROT_NONE && dst.size.width >= kVectorBytes) {
+  if (layout.pixel_bytes == 1 && dst.turn == QIMGP_ROT_NONE && dst.size.width >= kVectorBytes &&
+      (columns.halves() || columns.picks_even())) {
+    const auto row = columns.halves() ? halve_row : pick_even_row;
     for (int y = 0; y < dst.size.height; ++y) {
       const auto [upper, lower] = remaining.next();
-      halve_row(upper, lower, dst.plane.row(y), dst.size.width);
+      row(upper, lower, dst.plane.row(y), dst.size.width);
     }
     return;
   }

@@ -80,6 +80,9 @@ class Taps {
 
   bool halves() const { return rule_ == Rule::kPairs && ratio_.whole == 2; }
 
+  // Whether the taps are the even positions, one at a time.
+  bool picks_even() const { return rule_ == Rule::kSingles && ratio_.whole == 2 && ratio_.rest == 0; }
+
   // The number of source positions up to the last one that a tap names.
   int extent() const {
     if (enlarges()) return ratio_.steps;
