@@ -76,6 +76,26 @@ void quarter_row(const uint8_t* upper, const uint8_t* lower, uint8_t* out, int w
   });
 }
 
+// Reducing by six takes every third word. The sums of all pairs of the two rows come first, and the three vectors of
+// them that eight outputs span each give their share of the words to a lookup.
+void sixth_row(const uint8_t* upper, const uint8_t* lower, uint8_t* out, int width) {
+  constexpr uint8_t kNone = 0x80;
+  alignas(kVectorBytes) static constexpr uint8_t kThirdWords[3][kVectorBytes] = {
+      {0, 1, 6, 7, 12, 13, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
+      {kNone, kNone, kNone, kNone, kNone, kNone, 2, 3, 8, 9, 14, 15, kNone, kNone, kNone, kNone},
+      {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, 4, 5, 10, 11}};
+  const u8x16 picks[3] = {load<u8x16>(kThirdWords[0]), load<u8x16>(kThirdWords[1]), load<u8x16>(kThirdWords[2])};
+  const auto sums = [&](ptrdiff_t x) {
+    u8x16 words = {};
+    for (int i = 0; i < 3; ++i) {
+      const ptrdiff_t at = 6 * x + i * kVectorBytes;
+      words |= lookup(as<uint8_t>(add_pairs(load<u8x16>(upper + at)) + add_pairs(load<u8x16>(lower + at))), picks[i]);
+    }
+    return as<int16_t>(words);
+  };
+  fill_overlapping(out, width, [&](ptrdiff_t x) { return narrow_sat<uint8_t, 2>(sums(x), sums(x + 8)); });
+}
+
 // Every other byte of a row, or the mean of two rows where they differ.
 void pick_even_row(const uint8_t* upper, const uint8_t* lower, uint8_t* out, int width) {
   fill_overlapping(out, width, [&](ptrdiff_t x) {
@@ -92,7 +112,8 @@ using RowReduction = void (*)(const uint8_t* upper, const uint8_t* lower, uint8_
 RowReduction reduction_without_lookup(const Taps& columns) {
   if (columns.picks_even()) return pick_even_row;
   if (columns.pairs_every() == 2) return halve_row;
-  return columns.pairs_every() == 4 ? quarter_row : nullptr;
+  if (columns.pairs_every() == 4) return quarter_row;
+  return columns.pairs_every() == 6 ? sixth_row : nullptr;
 }
 
 // Writes the rows of the next `size.height` taps; `size.width` counts bytes.
