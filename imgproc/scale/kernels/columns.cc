@@ -27,15 +27,8 @@ VORLEX_INLINE void fill_row(uint8_t* out, int bytes, VectorAt vector_at) {
 
 }  // namespace
 
-void Columns::plan(Layout layout, Taps& taps, int count) {
-  const int pixel_bytes = layout.pixel_bytes;
-  const int sample_bytes = layout.sample_bytes();
-  samples_ = layout.samples;
-  source_bytes_ = taps.extent() * pixel_bytes;
-  output_bytes_ = count * pixel_bytes;
-  windows_ = 0;
-  std::memset(pulls_, 0, sizeof pulls_);
-
+// The lookups and pulls of the next `count` taps.
+VORLEX_INLINE void Columns::place_taps(Taps& taps, int count, int pixel_bytes, int sample_bytes) {
   const int last_offset = std::max(source_bytes_ - kVectorBytes, 0);
   int window = 0;
   int offset = 0;
@@ -59,6 +52,18 @@ void Columns::plan(Layout layout, Taps& taps, int count) {
       pulls_[sample++] = tap.pull;
     }
   }
+}
+
+void Columns::plan(Layout layout, Taps& taps, int count) {
+  const int pixel_bytes = layout.pixel_bytes;
+  const int sample_bytes = layout.sample_bytes();
+  samples_ = layout.samples;
+  source_bytes_ = taps.extent() * pixel_bytes;
+  output_bytes_ = count * pixel_bytes;
+  windows_ = 0;
+  std::memset(pulls_, 0, sizeof pulls_);
+  // Planes of single bytes are the most common, and with the sizes known the loops fold away.
+  pixel_bytes == 1 ? place_taps(taps, count, 1, 1) : place_taps(taps, count, pixel_bytes, sample_bytes);
 }
 
 void Columns::open_window(int window, int group, int offset) {

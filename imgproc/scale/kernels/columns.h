@@ -32,6 +32,7 @@ class Columns {
   static constexpr int kMaxWindows = kGroupBytes;
   static constexpr int kAnyWindows = 0;
 
+  void place_taps(Taps& taps, int count, int pixel_bytes, int sample_bytes);
   void open_window(int window, int group, int offset);
   const uint8_t* readable(const uint8_t* row, uint8_t (&spare)[kVectorBytes]) const;
 

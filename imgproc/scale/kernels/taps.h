@@ -78,7 +78,11 @@ class Taps {
 
   bool enlarges() const { return rule_ == Rule::kRepeat || rule_ == Rule::kRamp; }
 
-  bool halves() const { return rule_ == Rule::kPairs && ratio_.whole == 2; }
+  // The whole factor of a reduction whose every step takes a position and its neighbour, or else 0.
+  int pairs_every() const { return rule_ == Rule::kPairs ? ratio_.whole : 0; }
+
+  // Whether the taps are the even positions, one at a time.
+  bool picks_even() const { return rule_ == Rule::kSingles && ratio_.whole == 2 && ratio_.rest == 0; }
 
   // The number of source positions up to the last one that a tap names.
   int extent() const {
