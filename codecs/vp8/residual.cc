@@ -56,18 +56,13 @@ VORLEX_INLINE int position_of(const Odds* probs) {
   return static_cast<int>(reinterpret_cast<uintptr_t>(probs) / sizeof(Position) % 16);
 }
 
-// The row of `context` at the position after that of `probs`.
-VORLEX_INLINE const Odds* next_position(const Odds* probs, int context) {
-  const uintptr_t into_position = reinterpret_cast<uintptr_t>(probs) % sizeof(Position) / sizeof(Odds);
-  return probs - into_position + sizeof(Position) / sizeof(Odds) + 16 * context;
-}
-
 // Reads a block that is known not to be empty, from node 1 of `probs`, and gives the position where it ended.
 VORLEX_INLINE int read_tokens_from(qvp8td_bool_dec& bits, const Odds* probs, int16_t* block) {
   for (;;) {
     while (!bits.read(probs[1])) {
-      if (position_of(probs) == kLastPosition) return kLastPosition;
-      probs = next_position(probs, 0);
+      const uint32_t step = probs[TokenReader::kNext].packed;
+      if (step == 0) return kLastPosition;
+      probs += step;
     }
     int magnitude = 1;
     int context = 1;
@@ -76,8 +71,9 @@ VORLEX_INLINE int read_tokens_from(qvp8td_bool_dec& bits, const Odds* probs, int
       context = 2;
     }
     block[probs[TokenReader::kPlace].packed] = static_cast<int16_t>(bits.apply_sign(magnitude));
-    if (position_of(probs) == kLastPosition) return kLastPosition;
-    probs = next_position(probs, context);
+    const uint32_t step = probs[TokenReader::kNext].packed;
+    if (step == 0) return kLastPosition;
+    probs += step + 16 * context;
     if (!bits.read(probs[0])) return position_of(probs);
   }
 }
@@ -155,6 +151,7 @@ TokenReader::TokenReader(const FrameHeader& header) {
       for (int context = 0; context < kTokenContexts; ++context) {
         const uint8_t* probabilities = header.coef_probs[type][kBands[i]][context];
         std::transform(probabilities, probabilities + kTokenNodes, position[context], Odds::of);
+        position[context][kNext] = {i == kLastPosition ? 0 : uint32_t(16 * (std::size(position) - context))};
         position[context][kPlace] = {uint32_t(qvp8td_default_zig_zag1d[i] / 4 * 8 + qvp8td_default_zig_zag1d[i] % 4)};
       }
     }

@@ -31,8 +31,10 @@ class TokenReader {
                         Coefficients& coefficients) const;
 
   // The probabilities of a token at one position of a block, by context. The rows are padded, to be indexed by a
-  // shift, and the last entry of each holds the position's place in a BlockPair, in place of odds.
+  // shift, and their last two entries hold, in place of odds, how many entries on the first row of the next position
+  // lies (0 at the last position), and the position's place in a BlockPair.
   using Position = Odds[4][16];
+  static constexpr int kNext = 14;
   static constexpr int kPlace = 15;
 
   // The positions of a block type, aligned to their size, so that the address of a row tells its position: the token
