@@ -48,6 +48,7 @@ void qvp8td_kfread_modes(FrameHeader& header, ModeContext& above, ModeContext& l
   if (mb.luma_mode == kBPred) {
     for (int y = 0; y < 4; ++y) {
       SubblockMode mode = left.modes[y];
+#pragma GCC unroll 4
       for (int x = 0; x < 4; ++x) {
         mode = read_subblock_mode(bits, kSubblockModeOdds.by_context[above.modes[x]][mode]);
         mb.subblock_modes[4 * y + x] = above.modes[x] = mode;
