@@ -123,7 +123,7 @@ VORLEX_INLINE void read_block(qvp8td_bool_dec& bits, const Odds* const (&first)[
   constexpr BlockPlace kPlace = kBlockPlaces[kBlock];
   uint8_t& above_flag = above.has_tokens[kPlace.above];
   uint8_t& left_flag = left.has_tokens[kPlace.left];
-  const Odds* probs = first[kPlace.kind] + 16 * (above_flag + left_flag);
+  const Odds* probs = first[kPlace.kind] + 16U * (above_flag + left_flag);
   const bool has_tokens = bits.read(probs[0]);
   above_flag = left_flag = has_tokens;
   if (!has_tokens) return;
