@@ -125,7 +125,9 @@ VORLEX_INLINE void read_block(qvp8td_bool_dec& bits, const Odds* const (&first)[
   uint8_t& left_flag = left.has_tokens[kPlace.left];
   const Odds* probs = first[kPlace.kind] + 16U * (above_flag + left_flag);
   const bool has_tokens = bits.read(probs[0]);
-  above_flag = left_flag = has_tokens;
+  // Left last: the next block along a row reads it again, and a flag is known without a load only from the last store.
+  above_flag = has_tokens;
+  left_flag = has_tokens;
   if (!has_tokens) return;
   // Through a copy, whose address alone the call takes, so that `bits` stays in registers between blocks.
   qvp8td_bool_dec across_call = bits;
