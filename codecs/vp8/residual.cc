@@ -48,13 +48,7 @@ VORLEX_INLINE int read_large_magnitude(qvp8td_bool_dec& bits, const Odds* probs)
   return extra.base + offset;
 }
 
-using Positions = TokenReader::Positions;
-
 constexpr int kLastPosition = 15;
-
-VORLEX_INLINE int position_of(const Odds* probs) {
-  return static_cast<int>(reinterpret_cast<uintptr_t>(probs) / sizeof(Position) % 16);
-}
 
 // Reads a block that is known not to be empty, from node 1 of `probs`, and gives the position where it ended.
 VORLEX_INLINE int read_tokens_from(qvp8td_bool_dec& bits, const Odds* probs, int16_t* block) {
@@ -74,7 +68,7 @@ VORLEX_INLINE int read_tokens_from(qvp8td_bool_dec& bits, const Odds* probs, int
     const uint32_t step = probs[TokenReader::kNext].packed;
     if (step == 0) return kLastPosition;
     probs += step + 16 * context;
-    if (!bits.read(probs[0])) return position_of(probs);
+    if (!bits.read(probs[0])) return static_cast<int>(probs[TokenReader::kIndex].packed);
   }
 }
 
@@ -153,6 +147,7 @@ TokenReader::TokenReader(const FrameHeader& header) {
       for (int context = 0; context < kTokenContexts; ++context) {
         const uint8_t* probabilities = header.coef_probs[type][kBands[i]][context];
         std::transform(probabilities, probabilities + kTokenNodes, position[context], Odds::of);
+        position[context][kIndex] = {uint32_t(i)};
         position[context][kNext] = {i == kLastPosition ? 0 : uint32_t(16 * (std::size(position) - context))};
         position[context][kPlace] = {uint32_t(qvp8td_default_zig_zag1d[i] / 4 * 8 + qvp8td_default_zig_zag1d[i] % 4)};
       }
