@@ -10,14 +10,24 @@
 
 namespace vorlex::vp8 {
 
+// A probability of false with its complement, as a decision uses them: the probability in the low bits and 256 minus it
+// from bit 16. A decision from this form needs two instructions fewer than from a byte, which pays in tables that the
+// hot loops read.
+struct Odds {
+  uint32_t packed;
+
+  static constexpr Odds of(uint32_t probability) { return {probability | (256 - probability) << 16}; }
+};
+
 // Past the end of its data it decodes from zero bits, which the format allows. A hot loop works on a local copy.
 class qvp8td_bool_dec {
  public:
   qvp8td_bool_dec() = default;
   explicit qvp8td_bool_dec(Bytes data) : next_(data.data()), end_(data.data() + data.size()) {}
 
-  // One decision; `probability` is that of false, in 256ths.
-  VORLEX_INLINE bool read(uint32_t probability) {
+  // One decision; `probability` is that of false, in 256ths, or its Odds.
+  template <class Probability>
+  VORLEX_INLINE bool read(Probability probability) {
     const Window split = normalise_and_split(probability);
     if (value_ >= split) {
       value_ -= split;
@@ -29,7 +39,8 @@ class qvp8td_bool_dec {
   }
 
   // The same without a branch, for a decision that is data rather than control.
-  VORLEX_INLINE uint32_t read_bit(uint32_t probability) {
+  template <class Probability>
+  VORLEX_INLINE uint32_t read_bit(Probability probability) {
     const Window split = normalise_and_split(probability);
     const Window bit = value_ >= split;
     value_ -= split & -bit;
@@ -76,10 +87,22 @@ class qvp8td_bool_dec {
   static constexpr Window kFullRange = Window{255} << kTopByte;
   static constexpr uint32_t kEven = 128;
 
+  VORLEX_INLINE Window normalise_and_split(uint32_t probability) {
+    return normalise_and_split(probability, Window{256 - probability} << (kTopByte - 8));
+  }
+
+  // Times the range shifted down by 8, the packed odds give the probability's product alone: the complement's passes
+  // beyond the window's top. Shifted to just below the top byte, they give the complement, their other bits too low
+  // to matter.
+  VORLEX_INLINE Window normalise_and_split(Odds odds) {
+    return normalise_and_split(odds.packed, Window{odds.packed} << (kTopByte - 24));
+  }
+
   // A decision leaves its normalisation to the next. A 64-bit window multiplies before normalising, so that the
   // multiplication need not wait for it; a 32-bit one, as on 32-bit ARM, after, which saves an instruction.
-  VORLEX_INLINE Window normalise_and_split(uint32_t probability) {
-    const Window early_product = (range_ >> 8) * probability;
+  // `complement` is 256 minus the probability, just below the top byte, and what lies lower than that is ignored.
+  VORLEX_INLINE Window normalise_and_split(uint32_t multiplier, Window complement) {
+    const Window early_product = (range_ >> 8) * multiplier;
     const int shift = __builtin_clzl(range_);
     range_ <<= shift;
     value_ <<= shift;
@@ -87,9 +110,9 @@ class qvp8td_bool_dec {
     if (spare_bits_ < 0) [[unlikely]] {
       qvp8td_bool_decoder_fill();
     }
-    const Window product = sizeof(Window) == 4 ? (range_ >> 8) * probability : early_product << shift;
+    const Window product = sizeof(Window) == 4 ? (range_ >> 8) * multiplier : early_product << shift;
     // 1 + ((range - 1) * probability >> 8), in the top byte.
-    return (product + (Window{256 - probability} << (kTopByte - 8))) & kFullRange;
+    return (product + complement) & kFullRange;
   }
 
   // Takes all but one byte of a window. The top byte has 0 to 7 bits left.

@@ -25,7 +25,7 @@ VORLEX_INLINE Mode read_chroma_mode(qvp8td_bool_dec& bits) {
   return static_cast<Mode>(kHPred + bits.read_bit(kChromaModeProbs[2]));
 }
 
-VORLEX_INLINE SubblockMode read_subblock_mode(qvp8td_bool_dec& bits, const uint8_t* probs) {
+VORLEX_INLINE SubblockMode read_subblock_mode(qvp8td_bool_dec& bits, const Odds* probs) {
   if (!bits.read(probs[0])) return kBDc;
   if (!bits.read(probs[1])) return kBTm;
   if (!bits.read(probs[2])) return kBVe;
@@ -48,8 +48,9 @@ void qvp8td_kfread_modes(FrameHeader& header, ModeContext& above, ModeContext& l
   if (mb.luma_mode == kBPred) {
     for (int y = 0; y < 4; ++y) {
       SubblockMode mode = left.modes[y];
+#pragma GCC unroll 4
       for (int x = 0; x < 4; ++x) {
-        mode = read_subblock_mode(bits, kSubblockModeProbs[above.modes[x]][mode]);
+        mode = read_subblock_mode(bits, kSubblockModeOdds.by_context[above.modes[x]][mode]);
         mb.subblock_modes[4 * y + x] = above.modes[x] = mode;
       }
       left.modes[y] = mode;

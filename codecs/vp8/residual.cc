@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <utility>
 
 namespace vorlex::vp8 {
@@ -34,7 +33,7 @@ Dequantisers init_dq(const FrameHeader& header, int segment) {
 }
 
 // The token tree from node 3 on: a magnitude of 2 or more.
-VORLEX_INLINE int read_large_magnitude(qvp8td_bool_dec& bits, const uint8_t* probs) {
+VORLEX_INLINE int read_large_magnitude(qvp8td_bool_dec& bits, const Odds* probs) {
   if (!bits.read(probs[3])) return bits.read(probs[4]) ? 3 + bits.read_bit(probs[5]) : 2;
   uint32_t token;
   if (bits.read(probs[6])) {
@@ -49,26 +48,15 @@ VORLEX_INLINE int read_large_magnitude(qvp8td_bool_dec& bits, const uint8_t* pro
   return extra.base + offset;
 }
 
-using Positions = TokenReader::Positions;
-
 constexpr int kLastPosition = 15;
 
-VORLEX_INLINE int position_of(const uint8_t* probs) {
-  return static_cast<int>(reinterpret_cast<uintptr_t>(probs) / sizeof(Position) % 16);
-}
-
-// The row of `context` at the position after that of `probs`.
-VORLEX_INLINE const uint8_t* next_position(const uint8_t* probs, int context) {
-  const uintptr_t rest = sizeof(Position) - reinterpret_cast<uintptr_t>(probs) % sizeof(Position);
-  return probs + rest + 16 * context;
-}
-
 // Reads a block that is known not to be empty, from node 1 of `probs`, and gives the position where it ended.
-VORLEX_INLINE int read_tokens_from(qvp8td_bool_dec& bits, const uint8_t* probs, int16_t* block) {
+VORLEX_INLINE int read_tokens_from(qvp8td_bool_dec& bits, const Odds* probs, int16_t* block) {
   for (;;) {
     while (!bits.read(probs[1])) {
-      if (position_of(probs) == kLastPosition) return kLastPosition;
-      probs = next_position(probs, 0);
+      const uint32_t step = probs[TokenReader::kNext].packed;
+      if (step == 0) return kLastPosition;
+      probs += step;
     }
     int magnitude = 1;
     int context = 1;
@@ -76,15 +64,16 @@ VORLEX_INLINE int read_tokens_from(qvp8td_bool_dec& bits, const uint8_t* probs, 
       magnitude = read_large_magnitude(bits, probs);
       context = 2;
     }
-    block[probs[TokenReader::kPlace]] = static_cast<int16_t>(bits.apply_sign(magnitude));
-    if (position_of(probs) == kLastPosition) return kLastPosition;
-    probs = next_position(probs, context);
-    if (!bits.read(probs[0])) return position_of(probs);
+    block[probs[TokenReader::kPlace].packed] = static_cast<int16_t>(bits.apply_sign(magnitude));
+    const uint32_t step = probs[TokenReader::kNext].packed;
+    if (step == 0) return kLastPosition;
+    probs += step + 16 * context;
+    if (!bits.read(probs[0])) return static_cast<int>(probs[TokenReader::kIndex].packed);
   }
 }
 
 // The same out of line: each of a macroblock's blocks calls it from a place of its own.
-__attribute__((noinline)) int read_tokens(qvp8td_bool_dec& partition, const uint8_t* probs, int16_t* block) {
+__attribute__((noinline)) int read_tokens(qvp8td_bool_dec& partition, const Odds* probs, int16_t* block) {
   qvp8td_bool_dec bits = partition;
   const int end = read_tokens_from(bits, probs, block);
   partition = bits;
@@ -123,14 +112,16 @@ constexpr std::array<BlockPlace, kBlocks> kBlockPlaces = block_places();
 // Each block in line, so that its places in the contexts and in the coefficients are constants. The blocks with tokens
 // share one reader.
 template <size_t kBlock>
-VORLEX_INLINE void read_block(qvp8td_bool_dec& bits, const uint8_t* const (&first)[3], TokenContext& above,
+VORLEX_INLINE void read_block(qvp8td_bool_dec& bits, const Odds* const (&first)[3], TokenContext& above,
                               TokenContext& left, Coefficients& coefficients, Coded& coded) {
   constexpr BlockPlace kPlace = kBlockPlaces[kBlock];
   uint8_t& above_flag = above.has_tokens[kPlace.above];
   uint8_t& left_flag = left.has_tokens[kPlace.left];
-  const uint8_t* probs = first[kPlace.kind] + 16 * (above_flag + left_flag);
+  const Odds* probs = first[kPlace.kind] + 16U * (above_flag + left_flag);
   const bool has_tokens = bits.read(probs[0]);
-  above_flag = left_flag = has_tokens;
+  // Left last: the next block along a row reads it again, and a flag is known without a load only from the last store.
+  above_flag = has_tokens;
+  left_flag = has_tokens;
   if (!has_tokens) return;
   // Through a copy, whose address alone the call takes, so that `bits` stays in registers between blocks.
   qvp8td_bool_dec across_call = bits;
@@ -141,7 +132,7 @@ VORLEX_INLINE void read_block(qvp8td_bool_dec& bits, const uint8_t* const (&firs
 }
 
 template <size_t... kOthers>
-VORLEX_INLINE void read_blocks(qvp8td_bool_dec& bits, const uint8_t* const (&first)[3], TokenContext& above,
+VORLEX_INLINE void read_blocks(qvp8td_bool_dec& bits, const Odds* const (&first)[3], TokenContext& above,
                                TokenContext& left, Coefficients& coefficients, Coded& coded,
                                std::index_sequence<kOthers...> /*others*/) {
   (read_block<1 + kOthers>(bits, first, above, left, coefficients, coded), ...);
@@ -154,8 +145,11 @@ TokenReader::TokenReader(const FrameHeader& header) {
     for (int i = 0; i < 16; ++i) {
       Position& position = positions_[type].at[i];
       for (int context = 0; context < kTokenContexts; ++context) {
-        std::memcpy(position[context], header.coef_probs[type][kBands[i]][context], kTokenNodes);
-        position[context][kPlace] = qvp8td_default_zig_zag1d[i] / 4 * 8 + qvp8td_default_zig_zag1d[i] % 4;
+        const uint8_t* probabilities = header.coef_probs[type][kBands[i]][context];
+        std::transform(probabilities, probabilities + kTokenNodes, position[context], Odds::of);
+        position[context][kIndex] = {uint32_t(i)};
+        position[context][kNext] = {i == kLastPosition ? 0 : uint32_t(16 * (std::size(position) - context))};
+        position[context][kPlace] = {uint32_t(qvp8td_default_zig_zag1d[i] / 4 * 8 + qvp8td_default_zig_zag1d[i] % 4)};
       }
     }
   }
@@ -173,9 +167,9 @@ void TokenReader::qvp8td_dec_coeff(qvp8td_bool_dec& partition, const Macroblock&
   }
 
   // By the kind of BlockPlace: the probabilities of each block's first position.
-  const uint8_t* const first[] = {positions_[kY2].at[0][0],
-                                  has_y2 ? positions_[kLumaAfterY2].at[1][0] : positions_[kLumaWithDc].at[0][0],
-                                  positions_[kChroma].at[0][0]};
+  const Odds* const first[] = {positions_[kY2].at[0][0],
+                               has_y2 ? positions_[kLumaAfterY2].at[1][0] : positions_[kLumaWithDc].at[0][0],
+                               positions_[kChroma].at[0][0]};
   qvp8td_bool_dec bits = partition;
   Coded coded;
   if (has_y2) read_block<0>(bits, first, above, left, coefficients, coded);

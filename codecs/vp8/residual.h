@@ -31,13 +31,16 @@ class TokenReader {
                         Coefficients& coefficients) const;
 
   // The probabilities of a token at one position of a block, by context. The rows are padded, to be indexed by a
-  // shift, and the last byte of each holds the position's place in a BlockPair.
-  using Position = uint8_t[4][16];
+  // shift, and their last three entries hold, in place of odds, the position, how many entries on the first row of
+  // the next position lies (0 at the last position), and the position's place in a BlockPair: the token loop then
+  // needs neither a count nor the start of the table.
+  using Position = Odds[kTokenContexts][16];
+  static constexpr int kIndex = 13;
+  static constexpr int kNext = 14;
   static constexpr int kPlace = 15;
 
-  // The positions of a block type, aligned to their size, so that the address of a row tells its position: the token
-  // loop then needs neither a count nor the start of the table.
-  struct alignas(16 * sizeof(Position)) Positions {
+  // The positions of a block type, a row to a cache line.
+  struct alignas(16 * sizeof(Odds)) Positions {
     Position at[16];
   };
 

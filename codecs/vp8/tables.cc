@@ -136,10 +136,7 @@ const uint8_t kDefaultCoefProbs[4][8][3][11] = {
 
 const uint8_t kBands[16] = {0, 1, 2, 3, 6, 4, 5, 6, 6, 6, 6, 6, 6, 6, 6, 7};
 
-const uint8_t kLumaModeProbs[4] = {145, 156, 163, 128};
-const uint8_t kChromaModeProbs[3] = {142, 114, 183};
-
-const uint8_t kSubblockModeProbs[10][10][9] = {
+constexpr uint8_t kSubblockModeProbs[10][10][9] = {
     {{231, 120, 48, 89, 115, 113, 120, 152, 112}, {152, 179, 64, 126, 170, 118, 46, 70, 95},
     {175, 69, 143, 80, 85, 82, 72, 155, 103}, {56, 58, 10, 171, 218, 189, 17, 13, 152},
     {144, 71, 10, 38, 171, 213, 144, 34, 26}, {114, 26, 17, 163, 44, 195, 21, 10, 173},
@@ -191,6 +188,24 @@ const uint8_t kSubblockModeProbs[10][10][9] = {
     {101, 38, 60, 138, 55, 70, 43, 26, 142}, {138, 45, 61, 62, 219, 1, 81, 188, 64},
     {32, 41, 20, 117, 151, 142, 20, 21, 163}, {112, 19, 12, 61, 195, 128, 48, 4, 24}},
 };
+// clang-format on
+
+namespace {
+
+constexpr SubblockModeOdds subblock_mode_odds() {
+  SubblockModeOdds odds = {};
+  for (int above = 0; above < 10; ++above) {
+    for (int left = 0; left < 10; ++left) {
+      for (int node = 0; node < 9; ++node) {
+        odds.by_context[above][left][node] = Odds::of(kSubblockModeProbs[above][left][node]);
+      }
+    }
+  }
+  return odds;
+}
+
+}  // namespace
+
+constinit const SubblockModeOdds kSubblockModeOdds = subblock_mode_odds();
 
 }  // namespace vorlex::vp8
-// clang-format on

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "codecs/vp8/bool_decoder.h"
 #include "vorlex/vp8.h"
 
 namespace vorlex::vp8 {
@@ -17,9 +18,15 @@ using CoefProbs = uint8_t[kBlockTypes][kBandCount][kTokenContexts][kTokenNodes];
 extern const CoefProbs kDefaultCoefProbs;
 extern const uint8_t kBands[16];  // By position in the zig-zag order.
 
-extern const uint8_t kLumaModeProbs[4];
-extern const uint8_t kChromaModeProbs[3];
+inline constexpr uint8_t kLumaModeProbs[4] = {145, 156, 163, 128};
+inline constexpr uint8_t kChromaModeProbs[3] = {142, 114, 183};
 extern const uint8_t kSubblockModeProbs[10][10][9];  // By the modes above and to the left.
+
+// The same as the decisions take them.
+struct SubblockModeOdds {
+  Odds by_context[10][10][9];
+};
+extern const SubblockModeOdds kSubblockModeOdds;
 
 // The defaults of inter frames, which give sub-block modes no context.
 inline constexpr uint8_t kInterLumaModeProbs[4] = {112, 86, 140, 37};
