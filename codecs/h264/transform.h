@@ -53,11 +53,13 @@ VORLEX_INLINE void butterfly_8(i16x8 (&v)[8]) {
   }
 }
 
-// Two 4x4 blocks side by side, into four rows.
-VORLEX_INLINE void inverse_4x4_pair(int16_t* coefficients, i16x8* rows) {
+// Two 4x4 blocks side by side, into four rows. `dc` has the DC coefficients of both in lanes 0 and 4 where they were
+// coded apart; they join the others in a register, since a load that spans a recent narrower store waits for it.
+VORLEX_INLINE void inverse_4x4_pair(int16_t* coefficients, i16x8* rows, i16x8 dc) {
   using simd::as;
   i16x8 v[4];
   take_columns(coefficients, v);
+  v[0] |= dc;
   butterfly_4(v);
   simd::transpose(v);  // Two rows in each vector: the left block, then the right one.
   i16x8 turned[4];
@@ -71,17 +73,23 @@ VORLEX_INLINE void inverse_4x4_pair(int16_t* coefficients, i16x8* rows) {
   for (int i = 0; i < 4; ++i) rows[i] = simd::shift_right_round<kResidualShift>(turned[i]);
 }
 
-// The four 4x4 blocks of a quadrant.
-VORLEX_INLINE Residual q264t_it_l(Quadrant& coefficients) {
-  Residual residual;
-  inverse_4x4_pair(coefficients, residual.rows);
-  inverse_4x4_pair(coefficients + block_place(2), residual.rows + 4);
-  return residual;
+// Whether any coefficient but the first of an 8x8 block, as take_columns() gives it, is not zero.
+VORLEX_INLINE bool has_ac(const i16x8 (&columns)[8]) {
+  i16x8 others = columns[0] & i16x8{0, -1, -1, -1, -1, -1, -1, -1};
+#pragma GCC unroll 8
+  for (int i = 1; i < 8; ++i) others |= columns[i];
+  return simd::any(others);
 }
 
 VORLEX_INLINE Residual q264t_it_l_i8(Quadrant& coefficients) {
   Residual residual;
   take_columns(coefficients, residual.rows);
+  // Many coded blocks of an intra picture have a DC coefficient alone, which the transform spreads unchanged.
+  if (!has_ac(residual.rows)) {
+    const i16x8 dc = __builtin_shufflevector(residual.rows[0], residual.rows[0], 0, 0, 0, 0, 0, 0, 0, 0);
+    const i16x8 row = simd::shift_right_round<kResidualShift>(dc);
+    return {row, row, row, row, row, row, row, row};
+  }
   butterfly_8(residual.rows);
   simd::transpose(residual.rows);
   butterfly_8(residual.rows);
@@ -104,8 +112,15 @@ VORLEX_INLINE Residual spread_dc(QuadrantDc dc) {
   return {upper, upper, upper, upper, lower, lower, lower, lower};
 }
 
-VORLEX_INLINE void insert_dc(QuadrantDc dc, Quadrant& coefficients) {
-  for (int block = 0; block < 4; ++block) coefficients[block_place(block)] = dc.of_block[block];
+// The four 4x4 blocks of a quadrant, and their DC coefficients where these were coded apart.
+VORLEX_INLINE Residual q264t_it_l(Quadrant& coefficients, QuadrantDc dc = {}) {
+  using simd::as, simd::u32x4;
+  const i16x8 spaced = simd::zip_low(simd::load_half<i16x8>(&dc), i16x8{});
+  Residual residual;
+  inverse_4x4_pair(coefficients, residual.rows, as<int16_t>(simd::zip_low(as<uint32_t>(spaced), u32x4{})));
+  inverse_4x4_pair(coefficients + block_place(2), residual.rows + 4,
+                   as<int16_t>(simd::zip_high(as<uint32_t>(spaced), u32x4{})));
+  return residual;
 }
 
 // In place, on four values that lie `step` apart.
