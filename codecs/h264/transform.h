@@ -123,27 +123,43 @@ VORLEX_INLINE Residual q264t_it_l(Quadrant& coefficients, QuadrantDc dc = {}) {
   return residual;
 }
 
-// In place, on four values that lie `step` apart.
-VORLEX_INLINE void hadamard_4(int16_t* v, int step) {
-  const int sum01 = v[0] + v[step];
-  const int difference01 = v[0] - v[step];
-  const int sum23 = v[2 * step] + v[3 * step];
-  const int difference23 = v[2 * step] - v[3 * step];
-  v[0] = static_cast<int16_t>(sum01 + sum23);
-  v[step] = static_cast<int16_t>(sum01 - sum23);
-  v[2 * step] = static_cast<int16_t>(difference01 - difference23);
-  v[3 * step] = static_cast<int16_t>(difference01 + difference23);
-}
+// One of the two steps of a Hadamard transform of four values.
+struct Hadamard {
+  i16x8 sums;
+  i16x8 differences;
+};
 
-// 8.5.10
+VORLEX_INLINE Hadamard hadamard_step(i16x8 a, i16x8 b) { return {a + b, a - b}; }
+
+// 8.5.10. The rows and the columns of the 4x4 DC coefficients go through the same two steps; the lanes are ordered
+// anew at the end, so that each step pairs whole vectors.
 VORLEX_INLINE void q264t_dq_l_i16(int16_t (&levels)[16], uint32_t scale, QuadrantDc (&dc)[4]) {
-  for (int x = 0; x < 4; ++x) hadamard_4(levels + x, 4);
-  for (int y = 0; y < 4; ++y) hadamard_4(levels + 4 * y, 1);
-#pragma GCC unroll 16
-  for (int i = 0; i < 16; ++i) {
-    dc[i / 4].of_block[i % 4] = static_cast<int16_t>((levels[4 * block_y(i) + block_x(i)] * scale + 32) >> 6);
-  }
+  using simd::as, simd::i32x4, simd::zip_high, simd::zip_low;
+  const auto rows01 = simd::load<simd::u64x2>(levels);
+  const auto rows23 = simd::load<simd::u64x2>(levels + 8);
   std::memset(levels, 0, sizeof levels);
+  // Down the columns, with rows 0 and 2 against rows 1 and 3, then the sums of each pair against each other.
+  const Hadamard first = hadamard_step(as<int16_t>(zip_low(rows01, rows23)), as<int16_t>(zip_high(rows01, rows23)));
+  const auto sums = as<uint64_t>(first.sums);
+  const auto differences = as<uint64_t>(first.differences);
+  const Hadamard columns =
+      hadamard_step(as<int16_t>(zip_low(sums, differences)), as<int16_t>(zip_high(sums, differences)));
+  // Rows 0 and 3 of that, then rows 1 and 2; along each row, columns 0 and 2 against 1 and 3, and so on.
+  const Hadamard across = hadamard_step(simd::unzip_even(columns.sums, columns.differences),
+                                        simd::unzip_odd(columns.sums, columns.differences));
+  const Hadamard done = hadamard_step(simd::unzip_even(across.sums, across.differences),
+                                      simd::unzip_odd(across.sums, across.differences));
+  // Lanes of `done.sums`: columns 0 then 3, each of rows 0, 3, 1, 2; of `done.differences`: columns 1 then 2.
+  const i16x8 blocks[2] = {__builtin_shufflevector(done.sums, done.differences, 0, 8, 2, 10, 12, 4, 14, 6),
+                           __builtin_shufflevector(done.sums, done.differences, 3, 11, 1, 9, 15, 7, 13, 5)};
+  const auto factor = simd::splat<i32x4>(static_cast<int32_t>(scale));
+  constexpr int kRound = 32;
+#pragma GCC unroll 2
+  for (int i = 0; i < 2; ++i) {
+    const i32x4 low = simd::widen_low(blocks[i]) * factor + kRound;
+    const i32x4 high = simd::widen_high(blocks[i]) * factor + kRound;
+    simd::store(&dc[2 * i], simd::narrow_wrap<6>(low, high));
+  }
 }
 
 // 8.5.11
