@@ -188,9 +188,10 @@ void reconstruct_16x16(q264td_core& core, int neighbours) {
 void reconstruct_chroma(q264td_core& core, int neighbours) {
   q264t_ipred_8x8_c(chroma_of(core, 0), chroma_of(core, 1), core.chroma_mode, neighbours);
   if (core.pattern < kChromaDcOnly) return;
+  QuadrantDc dc[2];
+  q264t_dq_c(core.chroma_dc, {core.quantiser->dc_scale[1], core.quantiser->dc_scale[2]}, dc);
   for (int i = 0; i < 2; ++i) {
-    add_with_dc(chroma_of(core, i), q264t_dq_c(core.chroma_dc[i], core.quantiser->dc_scale[1 + i]),
-                core.coefficients[4 + i], core.pattern >= kChromaAc);
+    add_with_dc(chroma_of(core, i), dc[i], core.coefficients[4 + i], core.pattern >= kChromaAc);
   }
 }
 

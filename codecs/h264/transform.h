@@ -162,12 +162,23 @@ VORLEX_INLINE void q264t_dq_l_i16(int16_t (&levels)[16], uint32_t scale, Quadran
   }
 }
 
-// 8.5.11
-VORLEX_INLINE QuadrantDc q264t_dq_c(int16_t (&levels)[4], uint32_t scale) {
-  const auto [a, b, c, d] = levels;
+// 8.5.11, for both chroma planes at once. The sums are taken at 32 bits, since they may not fit in 16.
+VORLEX_INLINE void q264t_dq_c(int16_t (&levels)[2][4], const uint32_t (&scales)[2], QuadrantDc (&dc)[2]) {
+  using simd::i32x4;
+  const auto v = simd::load<i16x8>(levels);
   std::memset(levels, 0, sizeof levels);
-  const auto scaled = [scale](int value) { return static_cast<int16_t>(value * scale >> 5); };
-  return {scaled(a + b + c + d), scaled(a - b + c - d), scaled(a + b - c - d), scaled(a - b - c + d)};
+  // From a, b, c, d: a + b + c + d, a - b + c - d, a + b - c - d, a - b - c + d.
+  const auto plane = [](i32x4 x, uint32_t scale) {
+    const i32x4 first = __builtin_shufflevector(x, x, 0, 2, 0, 2);
+    const i32x4 second = __builtin_shufflevector(x, x, 1, 3, 1, 3);
+    const i32x4 sums = first + second;
+    const i32x4 differences = first - second;
+    const i32x4 left = __builtin_shufflevector(sums, differences, 0, 4, 0, 4);
+    const i32x4 right = __builtin_shufflevector(sums, differences, 1, 5, 1, 5);
+    const i32x4 values = __builtin_shufflevector(left + right, left - right, 0, 1, 6, 7);
+    return values * simd::splat<i32x4>(static_cast<int32_t>(scale));
+  };
+  simd::store(dc, simd::narrow_wrap<5>(plane(simd::widen_low(v), scales[0]), plane(simd::widen_high(v), scales[1])));
 }
 
 }  // namespace vorlex::h264
