@@ -39,8 +39,10 @@ void load_row_above(q264td_core& core, const Plane (&target)[3]) {
   if ((core.neighbours & kAbove) != 0) {
     for (int i = 0; i < 3; ++i) std::memcpy(area[i].row(-1), target[i].row(-1), i == 0 ? 16 : 8);
   }
+  // The four samples up to the corner, which 4x4 blocks read as one word: a load that spans a recent narrower store
+  // waits until that reaches the cache.
   if ((core.neighbours & kAboveLeft) != 0) {
-    for (int i = 0; i < 3; ++i) area[i].row(-1)[-1] = target[i].row(-1)[-1];
+    for (int i = 0; i < 3; ++i) std::memcpy(area[i].row(-1) - 4, target[i].row(-1) - 4, 4);
   }
   uint8_t* beyond = area[0].row(-1) + 16;
   if ((core.neighbours & kAboveRight) != 0) {
@@ -78,8 +80,7 @@ void q264t_recon(Plane block, const Residual& residual) {
 // For a quadrant whose DC coefficients were coded apart.
 void add_with_dc(Plane block, QuadrantDc dc, Quadrant& coefficients, bool has_ac) {
   if (!has_ac) return q264t_recon(block, spread_dc(dc));
-  insert_dc(dc, coefficients);
-  q264t_recon(block, q264t_it_l(coefficients));
+  q264t_recon(block, q264t_it_l(coefficients, dc));
 }
 
 // The 4x4 blocks of a macroblock, one vector each, behind a row and a column of neighbours. Each block waits for the
@@ -187,9 +188,10 @@ void reconstruct_16x16(q264td_core& core, int neighbours) {
 void reconstruct_chroma(q264td_core& core, int neighbours) {
   q264t_ipred_8x8_c(chroma_of(core, 0), chroma_of(core, 1), core.chroma_mode, neighbours);
   if (core.pattern < kChromaDcOnly) return;
+  QuadrantDc dc[2];
+  q264t_dq_c(core.chroma_dc, {core.quantiser->dc_scale[1], core.quantiser->dc_scale[2]}, dc);
   for (int i = 0; i < 2; ++i) {
-    add_with_dc(chroma_of(core, i), q264t_dq_c(core.chroma_dc[i], core.quantiser->dc_scale[1 + i]),
-                core.coefficients[4 + i], core.pattern >= kChromaAc);
+    add_with_dc(chroma_of(core, i), dc[i], core.coefficients[4 + i], core.pattern >= kChromaAc);
   }
 }
 

@@ -53,11 +53,13 @@ VORLEX_INLINE void butterfly_8(i16x8 (&v)[8]) {
   }
 }
 
-// Two 4x4 blocks side by side, into four rows.
-VORLEX_INLINE void inverse_4x4_pair(int16_t* coefficients, i16x8* rows) {
+// Two 4x4 blocks side by side, into four rows. `dc` has the DC coefficients of both in lanes 0 and 4 where they were
+// coded apart; they join the others in a register, since a load that spans a recent narrower store waits for it.
+VORLEX_INLINE void inverse_4x4_pair(int16_t* coefficients, i16x8* rows, i16x8 dc) {
   using simd::as;
   i16x8 v[4];
   take_columns(coefficients, v);
+  v[0] |= dc;
   butterfly_4(v);
   simd::transpose(v);  // Two rows in each vector: the left block, then the right one.
   i16x8 turned[4];
@@ -71,17 +73,23 @@ VORLEX_INLINE void inverse_4x4_pair(int16_t* coefficients, i16x8* rows) {
   for (int i = 0; i < 4; ++i) rows[i] = simd::shift_right_round<kResidualShift>(turned[i]);
 }
 
-// The four 4x4 blocks of a quadrant.
-VORLEX_INLINE Residual q264t_it_l(Quadrant& coefficients) {
-  Residual residual;
-  inverse_4x4_pair(coefficients, residual.rows);
-  inverse_4x4_pair(coefficients + block_place(2), residual.rows + 4);
-  return residual;
+// Whether any coefficient but the first of an 8x8 block, as take_columns() gives it, is not zero.
+VORLEX_INLINE bool has_ac(const i16x8 (&columns)[8]) {
+  i16x8 others = columns[0] & i16x8{0, -1, -1, -1, -1, -1, -1, -1};
+#pragma GCC unroll 8
+  for (int i = 1; i < 8; ++i) others |= columns[i];
+  return simd::any(others);
 }
 
 VORLEX_INLINE Residual q264t_it_l_i8(Quadrant& coefficients) {
   Residual residual;
   take_columns(coefficients, residual.rows);
+  // Many coded blocks of an intra picture have a DC coefficient alone, which the transform spreads unchanged.
+  if (!has_ac(residual.rows)) {
+    const i16x8 dc = __builtin_shufflevector(residual.rows[0], residual.rows[0], 0, 0, 0, 0, 0, 0, 0, 0);
+    const i16x8 row = simd::shift_right_round<kResidualShift>(dc);
+    return {row, row, row, row, row, row, row, row};
+  }
   butterfly_8(residual.rows);
   simd::transpose(residual.rows);
   butterfly_8(residual.rows);
@@ -104,39 +112,73 @@ VORLEX_INLINE Residual spread_dc(QuadrantDc dc) {
   return {upper, upper, upper, upper, lower, lower, lower, lower};
 }
 
-VORLEX_INLINE void insert_dc(QuadrantDc dc, Quadrant& coefficients) {
-  for (int block = 0; block < 4; ++block) coefficients[block_place(block)] = dc.of_block[block];
+// The four 4x4 blocks of a quadrant, and their DC coefficients where these were coded apart.
+VORLEX_INLINE Residual q264t_it_l(Quadrant& coefficients, QuadrantDc dc = {}) {
+  using simd::as, simd::u32x4;
+  const i16x8 spaced = simd::zip_low(simd::load_half<i16x8>(&dc), i16x8{});
+  Residual residual;
+  inverse_4x4_pair(coefficients, residual.rows, as<int16_t>(simd::zip_low(as<uint32_t>(spaced), u32x4{})));
+  inverse_4x4_pair(coefficients + block_place(2), residual.rows + 4,
+                   as<int16_t>(simd::zip_high(as<uint32_t>(spaced), u32x4{})));
+  return residual;
 }
 
-// In place, on four values that lie `step` apart.
-VORLEX_INLINE void hadamard_4(int16_t* v, int step) {
-  const int sum01 = v[0] + v[step];
-  const int difference01 = v[0] - v[step];
-  const int sum23 = v[2 * step] + v[3 * step];
-  const int difference23 = v[2 * step] - v[3 * step];
-  v[0] = static_cast<int16_t>(sum01 + sum23);
-  v[step] = static_cast<int16_t>(sum01 - sum23);
-  v[2 * step] = static_cast<int16_t>(difference01 - difference23);
-  v[3 * step] = static_cast<int16_t>(difference01 + difference23);
-}
+// One of the two steps of a Hadamard transform of four values.
+struct Hadamard {
+  i16x8 sums;
+  i16x8 differences;
+};
 
-// 8.5.10
+VORLEX_INLINE Hadamard hadamard_step(i16x8 a, i16x8 b) { return {a + b, a - b}; }
+
+// 8.5.10. The rows and the columns of the 4x4 DC coefficients go through the same two steps; the lanes are ordered
+// anew at the end, so that each step pairs whole vectors.
 VORLEX_INLINE void q264t_dq_l_i16(int16_t (&levels)[16], uint32_t scale, QuadrantDc (&dc)[4]) {
-  for (int x = 0; x < 4; ++x) hadamard_4(levels + x, 4);
-  for (int y = 0; y < 4; ++y) hadamard_4(levels + 4 * y, 1);
-#pragma GCC unroll 16
-  for (int i = 0; i < 16; ++i) {
-    dc[i / 4].of_block[i % 4] = static_cast<int16_t>((levels[4 * block_y(i) + block_x(i)] * scale + 32) >> 6);
-  }
+  using simd::as, simd::i32x4, simd::zip_high, simd::zip_low;
+  const auto rows01 = simd::load<simd::u64x2>(levels);
+  const auto rows23 = simd::load<simd::u64x2>(levels + 8);
   std::memset(levels, 0, sizeof levels);
+  // Down the columns, with rows 0 and 2 against rows 1 and 3, then the sums of each pair against each other.
+  const Hadamard first = hadamard_step(as<int16_t>(zip_low(rows01, rows23)), as<int16_t>(zip_high(rows01, rows23)));
+  const auto sums = as<uint64_t>(first.sums);
+  const auto differences = as<uint64_t>(first.differences);
+  const Hadamard columns =
+      hadamard_step(as<int16_t>(zip_low(sums, differences)), as<int16_t>(zip_high(sums, differences)));
+  // Rows 0 and 3 of that, then rows 1 and 2; along each row, columns 0 and 2 against 1 and 3, and so on.
+  const Hadamard across = hadamard_step(simd::unzip_even(columns.sums, columns.differences),
+                                        simd::unzip_odd(columns.sums, columns.differences));
+  const Hadamard done = hadamard_step(simd::unzip_even(across.sums, across.differences),
+                                      simd::unzip_odd(across.sums, across.differences));
+  // Lanes of `done.sums`: columns 0 then 3, each of rows 0, 3, 1, 2; of `done.differences`: columns 1 then 2.
+  const i16x8 blocks[2] = {__builtin_shufflevector(done.sums, done.differences, 0, 8, 2, 10, 12, 4, 14, 6),
+                           __builtin_shufflevector(done.sums, done.differences, 3, 11, 1, 9, 15, 7, 13, 5)};
+  const auto factor = simd::splat<i32x4>(static_cast<int32_t>(scale));
+  constexpr int kRound = 32;
+#pragma GCC unroll 2
+  for (int i = 0; i < 2; ++i) {
+    const i32x4 low = simd::widen_low(blocks[i]) * factor + kRound;
+    const i32x4 high = simd::widen_high(blocks[i]) * factor + kRound;
+    simd::store(&dc[2 * i], simd::narrow_wrap<6>(low, high));
+  }
 }
 
-// 8.5.11
-VORLEX_INLINE QuadrantDc q264t_dq_c(int16_t (&levels)[4], uint32_t scale) {
-  const auto [a, b, c, d] = levels;
+// 8.5.11, for both chroma planes at once. The sums are taken at 32 bits, since they may not fit in 16.
+VORLEX_INLINE void q264t_dq_c(int16_t (&levels)[2][4], const uint32_t (&scales)[2], QuadrantDc (&dc)[2]) {
+  using simd::i32x4;
+  const auto v = simd::load<i16x8>(levels);
   std::memset(levels, 0, sizeof levels);
-  const auto scaled = [scale](int value) { return static_cast<int16_t>(value * scale >> 5); };
-  return {scaled(a + b + c + d), scaled(a - b + c - d), scaled(a + b - c - d), scaled(a - b - c + d)};
+  // From a, b, c, d: a + b + c + d, a - b + c - d, a + b - c - d, a - b - c + d.
+  const auto plane = [](i32x4 x, uint32_t scale) {
+    const i32x4 first = __builtin_shufflevector(x, x, 0, 2, 0, 2);
+    const i32x4 second = __builtin_shufflevector(x, x, 1, 3, 1, 3);
+    const i32x4 sums = first + second;
+    const i32x4 differences = first - second;
+    const i32x4 left = __builtin_shufflevector(sums, differences, 0, 4, 0, 4);
+    const i32x4 right = __builtin_shufflevector(sums, differences, 1, 5, 1, 5);
+    const i32x4 values = __builtin_shufflevector(left + right, left - right, 0, 1, 6, 7);
+    return values * simd::splat<i32x4>(static_cast<int32_t>(scale));
+  };
+  simd::store(dc, simd::narrow_wrap<5>(plane(simd::widen_low(v), scales[0]), plane(simd::widen_high(v), scales[1])));
 }
 
 }  // namespace vorlex::h264
