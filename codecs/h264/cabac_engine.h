@@ -158,15 +158,17 @@ class CabacEngine {
     return static_cast<int>((state ^ (is_lps ? 1 : 0)) & 1);
   }
 
-  // With a short chain from one bin to the next: masks, which the compiler does not turn into branches, and the LPS
-  // range shifted out of a word that was loaded ahead.
+  // With a short chain from one bin to the next: selections without a branch on one comparison, and the LPS range
+  // shifted out of a word that was loaded ahead.
   VORLEX_INLINE int decode_chained(CabacContext& context, uint32_t lps_ranges) {
     const CabacWord state = context.state;
-    const CabacWord lps_range = CabacWord{lps_ranges >> (range_ >> (kWordBits - 6) & 24) & 0xFF} << kUnitShift;
-    const CabacWord mps_range = range_ - lps_range;
-    const CabacWord is_mps = mask_if_below(offset_, mps_range);
-    range_ = lps_range ^ ((lps_range ^ mps_range) & is_mps);
-    offset_ -= mps_range & ~is_mps;
+    const CabacWord lps_range = CabacWord{static_cast<uint8_t>(lps_ranges >> (range_ >> (kWordBits - 6) & 24))}
+                                << kUnitShift;
+    CabacWord range = range_ - lps_range;
+    CabacWord offset = offset_;
+    const CabacWord is_mps = simd::keep_if_below(offset, range, offset - range, lps_range);
+    range_ = range;
+    offset_ = offset;
     context = q264td_tbl_cabac_state[2 * state + 1 + is_mps];
     renormalise();
     return static_cast<int>(~(state ^ is_mps) & 1);
