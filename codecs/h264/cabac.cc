@@ -181,7 +181,7 @@ class CabacReader {
       return state_.contexts[q264td_tbl_cabac_sig_base[kKind] +
                              (kKind == kLuma8x8Block ? q264td_tbl_sig_coeff_flag_cat_5[i] : i)];
     };
-    uint32_t ranges = significant(0).lps_ranges;
+    uint64_t ranges = CabacEngine::ahead(significant(0));
 #pragma GCC unroll 1
     for (ptrdiff_t i = 0; i < kFinal; ++i) {
       CabacContext& last = state_.contexts[q264td_tbl_cabac_last_base[kKind] +
@@ -189,7 +189,7 @@ class CabacReader {
       const int is_significant = engine_.cabac_decode(significant(i), ranges);
       // The branch is often mispredicted, so what either way needs is loaded before it.
       ranges = CabacEngine::ahead(significant(i + 1));
-      const uint32_t last_ranges = CabacEngine::ahead(last);
+      const uint64_t last_ranges = CabacEngine::ahead(last);
       if (is_significant == 0) continue;
       *found++ = steps[i];
       if (engine_.cabac_decode(last, last_ranges) != 0) return found;

@@ -17,16 +17,26 @@ namespace vorlex::h264 {
 
 using CabacWord = uintptr_t;
 
-// A context carries its row of Table 9-44, which takes one load off the path to each bin.
+// A context carries its row of Table 9-44, which takes one load off the path to each bin, and its state, 2 * pStateIdx
+// + valMPS. On ARM, where a byte load with a register offset is one instruction, the row is the low four bytes and the
+// state the high half. On x86-64 the word has four slots of 16 bits, one for each qCodIRangeIdx, with the LPS range in
+// the low byte, and the state in its top seven bits. So two shifts bring a range to the top of a register, and the
+// state comes in the same load.
 struct alignas(8) CabacContext {
-  uint32_t lps_ranges;  // A byte for each qCodIRangeIdx.
-  uint32_t state;       // 2 * pStateIdx + valMPS
+  static constexpr int kSlotBits = 16;
+  static constexpr int kStateShift = 57;
+
+  uint64_t packed;
 };
 
 inline constexpr int kCabacStates = 128;
 
 constexpr CabacContext make_context(int index, int mps) {
-  return {std::bit_cast<uint32_t>(kRangeLps[index]), static_cast<uint32_t>(2 * index + mps)};
+  const uint64_t state = 2 * static_cast<uint64_t>(index) + static_cast<uint64_t>(mps);
+  if constexpr (simd::kFewerScalarInstructions) return {std::bit_cast<uint32_t>(kRangeLps[index]) | state << 32};
+  uint64_t packed = state << CabacContext::kStateShift;
+  for (int i = 0; i < 4; ++i) packed |= uint64_t{kRangeLps[index][i]} << CabacContext::kSlotBits * i;
+  return {packed};
 }
 
 // By state: after the more and after the less probable symbol.
@@ -100,17 +110,17 @@ class CabacEngine {
 
   // What a bin needs of its context that may be loaded before the bin before it ends, where that shortens the chain.
   // Computed here, or the compiler would put the load off until after that bin.
-  static VORLEX_INLINE uint32_t ahead(const CabacContext& context) {
+  static VORLEX_INLINE uint64_t ahead(const CabacContext& context) {
     if constexpr (simd::kFewerScalarInstructions) return 0;
-    return computed_here(context.lps_ranges);
+    return computed_here(context.packed);
   }
 
-  VORLEX_INLINE int cabac_decode(CabacContext& context) { return cabac_decode(context, context.lps_ranges); }
+  VORLEX_INLINE int cabac_decode(CabacContext& context) { return cabac_decode(context, context.packed); }
 
-  // No branch depends on the bin. `lps_ranges` are what ahead() gave for the context.
-  VORLEX_INLINE int cabac_decode(CabacContext& context, uint32_t lps_ranges) {
+  // No branch depends on the bin. `packed` is what ahead() gave for the context.
+  VORLEX_INLINE int cabac_decode(CabacContext& context, uint64_t packed) {
     if constexpr (simd::kFewerScalarInstructions) return decode_counted(context);
-    return decode_chained(context, lps_ranges);
+    return decode_chained(context, packed);
   }
 
   VORLEX_INLINE int cabac_bypass() {
@@ -147,8 +157,8 @@ class CabacEngine {
   // context's address is pinned in a register, or the compiler works it out again for each use.
   VORLEX_INLINE int decode_counted(CabacContext& context) {
     CabacContext* const at = computed_here(&context);
-    const CabacWord state = at->state;
-    const CabacWord lps_range = reinterpret_cast<const uint8_t*>(&at->lps_ranges)[range_ >> (kWordBits - 3) & 3];
+    const auto state = static_cast<CabacWord>(at->packed >> 32);
+    const CabacWord lps_range = reinterpret_cast<const uint8_t*>(&at->packed)[range_ >> (kWordBits - 3) & 3];
     const CabacWord mps_range = range_ - (lps_range << kUnitShift);
     const bool is_lps = offset_ >= mps_range;
     range_ = is_lps ? lps_range << kUnitShift : mps_range;
@@ -158,15 +168,18 @@ class CabacEngine {
     return static_cast<int>((state ^ (is_lps ? 1 : 0)) & 1);
   }
 
-  // With a short chain from one bin to the next: masks, which the compiler does not turn into branches, and the LPS
-  // range shifted out of a word that was loaded ahead.
-  VORLEX_INLINE int decode_chained(CabacContext& context, uint32_t lps_ranges) {
-    const CabacWord state = context.state;
-    const CabacWord lps_range = CabacWord{lps_ranges >> (range_ >> (kWordBits - 6) & 24) & 0xFF} << kUnitShift;
-    const CabacWord mps_range = range_ - lps_range;
-    const CabacWord is_mps = mask_if_below(offset_, mps_range);
-    range_ = lps_range ^ ((lps_range ^ mps_range) & is_mps);
-    offset_ -= mps_range & ~is_mps;
+  // With a short chain from one bin to the next: selections without a branch on one comparison, and the LPS range
+  // shifted out of a word that was loaded ahead. The shift to the top drops the slots above.
+  VORLEX_INLINE int decode_chained(CabacContext& context, uint64_t packed) {
+    // The slot's place is qCodIRangeIdx, bits 7 and 6 of codIRange, times 16.
+    static_assert(CabacContext::kSlotBits == 16);
+    const auto state = static_cast<CabacWord>(packed >> CabacContext::kStateShift);
+    const auto lps_range = static_cast<CabacWord>(packed >> (range_ >> (kWordBits - 7) & 48)) << kUnitShift;
+    CabacWord range = range_ - lps_range;
+    CabacWord offset = offset_;
+    const CabacWord is_mps = simd::keep_if_below(offset, range, offset - range, lps_range);
+    range_ = range;
+    offset_ = offset;
     context = q264td_tbl_cabac_state[2 * state + 1 + is_mps];
     renormalise();
     return static_cast<int>(~(state ^ is_mps) & 1);

@@ -201,6 +201,14 @@ VORLEX_INLINE void fence(V&... vectors) {
   (..., [](auto& v) { asm volatile("" : "+w"(v)); }(vectors));
 }
 
+// The compiler selects by condition here without a branch.
+VORLEX_INLINE uintptr_t keep_if_below(uintptr_t& a, uintptr_t& b, uintptr_t a_else, uintptr_t b_else) {
+  const bool below = a < b;
+  a = below ? a : a_else;
+  b = below ? b : b_else;
+  return -uintptr_t{below};
+}
+
 VORLEX_INLINE i16x8 widen_low(u8x16 a) { return as<int16_t>(vmovl_u8(vget_low_u8(neon::raw(a)))); }
 VORLEX_INLINE i16x8 widen_high(u8x16 a) { return as<int16_t>(vmovl_u8(vget_high_u8(neon::raw(a)))); }
 VORLEX_INLINE i16x8 widen_low(i8x16 a) { return as<int16_t>(vmovl_s8(vget_low_s8(neon::raw(a)))); }

@@ -154,6 +154,19 @@ TEST(Simd, AnyFindsEachLane) {
   }
 }
 
+TEST(Simd, KeepIfBelowSelectsBothWordsByOneComparison) {
+  constexpr uintptr_t kTop = ~uintptr_t{0};
+  const struct { uintptr_t a, b; } cases[] = {{0, 1}, {1, 1}, {2, 1}, {kTop - 1, kTop}, {kTop, 0}, {0, kTop}};
+  for (const auto& c : cases) {
+    const bool below = c.a < c.b;
+    uintptr_t a = c.a;
+    uintptr_t b = c.b;
+    EXPECT_EQ(keep_if_below(a, b, 20, 5), below ? kTop : 0) << c.a << " " << c.b;
+    EXPECT_EQ(a, below ? c.a : 20);
+    EXPECT_EQ(b, below ? c.b : 5);
+  }
+}
+
 TEST(Simd, FenceKeepsTheVectors) {
   const Native<uint8_t> before = splat<Native<uint8_t>>(0x5A);
   Native<uint8_t> a = before;
