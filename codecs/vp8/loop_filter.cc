@@ -235,19 +235,20 @@ LoopFilter::LoopFilter(const FrameHeader& header) : simple_(header.filter.simple
   }
 }
 
-void LoopFilter::filter_row(const Frame& frame, int mb_y, std::span<const FilterInfo> row) const {
+void LoopFilter::filter_row(const Plane (&first)[3], bool has_above, std::span<const FilterInfo> row) const {
   for (int mb_x = 0; mb_x < std::ssize(row); ++mb_x) {
     const FilterInfo mb = row[mb_x];
     const Limits& limits = limits_[mb.segment][mb.has_subblocks];
     if (!limits.enabled) continue;
-    const Plane luma = frame.macroblock(0, mb_x, mb_y);
+    const Plane luma = first[0].at(mb_x * kMacroblockSide, 0);
     if (simple_) {
       dbf_simple<Edge::kVertical>(luma, mb_x > 0, mb.inner_edges, limits);
-      dbf_simple<Edge::kHorizontal>(luma, mb_y > 0, mb.inner_edges, limits);
+      dbf_simple<Edge::kHorizontal>(luma, has_above, mb.inner_edges, limits);
     } else {
-      const ChromaBlocks chroma = {frame.macroblock(1, mb_x, mb_y), frame.macroblock(2, mb_x, mb_y)};
-      dbf_normal(LumaBlock{luma}, mb_x > 0, mb_y > 0, mb.inner_edges, limits);
-      dbf_normal(chroma, mb_x > 0, mb_y > 0, mb.inner_edges, limits);
+      const ChromaBlocks chroma = {first[1].at(mb_x * kMacroblockSide / 2, 0),
+                                   first[2].at(mb_x * kMacroblockSide / 2, 0)};
+      dbf_normal(LumaBlock{luma}, mb_x > 0, has_above, mb.inner_edges, limits);
+      dbf_normal(chroma, mb_x > 0, has_above, mb.inner_edges, limits);
     }
   }
 }
