@@ -36,6 +36,7 @@
 //   load<V>(p), store(p, v)          a whole vector; no load or store needs alignment
 //   load_half<V>, store_half         128 bits: the low 8 bytes; the rest is loaded as zeros
 //   load_quarters(p, q, r, s)        u8x16: four bytes from each place
+//   load_halves_and_step(p, q, n)    u8x16: eight bytes from each of two places, which then move on by n bytes
 //   store_quarter<n = 0>(p, v)       128 bits: the nth four bytes
 //   load_widen<V>(p)                 bytes from memory, one to each 16-bit lane
 //   store_narrow(p, v)               the reverse: i16 lanes, clamped to bytes

@@ -260,6 +260,11 @@ TEST(Simd, LoadsAndStores) {
                    u8x16{9, 10, 11, 12, 1, 2, 3, 4, 6, 7, 8, 9, 3, 4, 5, 6}));
 
   const u8x16 halves = load_halves(&source[1], &source[21]);
+  const uint8_t* low = &source[1];
+  const uint8_t* high = &source[21];
+  EXPECT_FALSE(any(load_halves_and_step(low, high, 5) != halves));
+  EXPECT_EQ(low, &source[6]);
+  EXPECT_EQ(high, &source[26]);
   Memory written = {};
   store_halves(&written[10], &written[1], halves);
   store_quarter<3>(&written[19], halves);
