@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "codecs/shared/prefetch.h"
 #include "codecs/vp8/picture.h"
 #include "codecs/vp8/reconstruction.h"
 #include "platform/simd/width.h"
@@ -70,6 +71,7 @@ void qvp8td_dec_frm(FrameHeader& header, const Rows& rows) {
                          macroblock_in(rows.frame, 2, mb_x, mb_y)},
                         mb_y > 0,
                         mb_x > 0};
+      prefetch_ahead(rows.frame, 1 + mb_x, 1 + mb_y);
       qvp8td_pred_intra(at, mb, coefficients);
     }
     if (mb_y > 0) filter(loop_filter, rows, mb_y - 1);
