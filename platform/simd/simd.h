@@ -108,6 +108,34 @@ VORLEX_INLINE void store_halves(void* low, void* high, V v) {
   store_half(high, zip_high(as<uint64_t>(v), as<uint64_t>(v)));
 }
 
+namespace detail {
+
+template <class V, size_t... kLane>
+VORLEX_INLINE auto shuffle(V a, V b, std::index_sequence<kLane...> /*lanes*/) {
+  return __builtin_shufflevector(a, b, kLane...);
+}
+
+template <size_t kFirst, class V, size_t... kLane>
+VORLEX_INLINE auto part(V v, std::index_sequence<kLane...> /*lanes*/) {
+  return __builtin_shufflevector(v, v, (kFirst + kLane)...);
+}
+
+}  // namespace detail
+
+// Two 128-bit vectors side by side as one of 256 bits.
+template <class V>
+VORLEX_INLINE Vector<Lane<V>, 32> join(V low, V high) {
+  static_assert(sizeof(V) == 16);
+  return detail::shuffle(low, high, std::make_index_sequence<2 * kLanes<V>>());
+}
+
+// The low (0) or high (1) half of a 256-bit vector.
+template <int kHalf, class V>
+VORLEX_INLINE Vector<Lane<V>, 16> half(V v) {
+  static_assert(sizeof(V) == 32);
+  return detail::part<kHalf * kLanes<V> / 2>(v, std::make_index_sequence<kLanes<V> / 2>());
+}
+
 // One round of a transposition: interleaves the first half of the vectors with the second.
 template <class V, size_t kCount>
 VORLEX_INLINE void zip_round(V (&v)[kCount]) {

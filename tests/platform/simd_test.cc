@@ -145,6 +145,15 @@ TEST(Simd, MovingLanes) {
   CHECK(uint8_t, lookup(a, b & 0x8F), y >= 128 ? 0 : in[y & 15]);
 }
 
+TEST(Simd, JoinsAndPartsHalves) {
+  const i16x8 low = {1, 2, 3, 4, 5, 6, 7, 8};
+  const i16x8 high = low * 10;
+  const Vector<int16_t, 32> both = join(low, high);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(both[i], i < 8 ? low[i] : high[i - 8]);
+  EXPECT_FALSE(any(half<0>(both) != low));
+  EXPECT_FALSE(any(half<1>(both) != high));
+}
+
 TEST(Simd, AnyFindsEachLane) {
   EXPECT_FALSE(any(Native<uint8_t>{}));
   for (int i = 0; i < kLanes<Native<uint8_t>>; ++i) {
