@@ -74,6 +74,13 @@ VORLEX_INLINE i16x8 transform_dc_only(BlockPair& pair, const Dequantiser& factor
   return simd::shift_right_round<3>(dc);
 }
 
+// The same, parted as qvp8t_itdq_4x4() parts them.
+VORLEX_INLINE void transform_dc_only_apart(BlockPair& pair, const Dequantiser& factors, PairRows& v) {
+  const auto row = simd::as<uint64_t>(transform_dc_only(pair, factors));
+  v[0] = v[1] = simd::as<int16_t>(simd::zip_low(row, row));
+  v[2] = v[3] = simd::as<int16_t>(simd::zip_high(row, row));
+}
+
 VORLEX_INLINE void walsh_pass(PairRows& v) {
   const i16x8 a = v[0] + v[3];
   const i16x8 b = v[1] + v[2];
