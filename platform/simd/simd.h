@@ -122,17 +122,15 @@ VORLEX_INLINE auto part(V v, std::index_sequence<kLane...> /*lanes*/) {
 
 }  // namespace detail
 
-// Two 128-bit vectors side by side as one of 256 bits.
+// Two vectors side by side as one of twice their size.
 template <class V>
-VORLEX_INLINE Vector<Lane<V>, 32> join(V low, V high) {
-  static_assert(sizeof(V) == 16);
+VORLEX_INLINE Vector<Lane<V>, 2 * sizeof(V)> join(V low, V high) {
   return detail::shuffle(low, high, std::make_index_sequence<2 * kLanes<V>>());
 }
 
-// The low (0) or high (1) half of a 256-bit vector.
+// The low (0) or high (1) half of a vector.
 template <int kHalf, class V>
-VORLEX_INLINE Vector<Lane<V>, 16> half(V v) {
-  static_assert(sizeof(V) == 32);
+VORLEX_INLINE Vector<Lane<V>, sizeof(V) / 2> half(V v) {
   return detail::part<kHalf * kLanes<V> / 2>(v, std::make_index_sequence<kLanes<V> / 2>());
 }
 

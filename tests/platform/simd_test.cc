@@ -146,12 +146,18 @@ TEST(Simd, MovingLanes) {
 }
 
 TEST(Simd, JoinsAndPartsHalves) {
-  const i16x8 low = {1, 2, 3, 4, 5, 6, 7, 8};
-  const i16x8 high = low * 10;
-  const Vector<int16_t, 32> both = join(low, high);
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(both[i], i < 8 ? low[i] : high[i - 8]);
-  EXPECT_FALSE(any(half<0>(both) != low));
-  EXPECT_FALSE(any(half<1>(both) != high));
+  using Half = Vector<int16_t, sizeof(Native<int16_t>) / 2>;
+  Half low = {};
+  for (int i = 0; i < kLanes<Half>; ++i) low[i] = static_cast<int16_t>(i + 1);
+  const Half high = low * 10;
+  const Native<int16_t> both = join(low, high);
+  for (int i = 0; i < kLanes<Native<int16_t>>; ++i)
+    EXPECT_EQ(both[i], (i < kLanes<Half> ? 1 : 10) * (i % kLanes<Half> + 1));
+  const Half parts[] = {half<0>(both), half<1>(both)};
+  for (int i = 0; i < kLanes<Half>; ++i) {
+    EXPECT_EQ(parts[0][i], low[i]);
+    EXPECT_EQ(parts[1][i], high[i]);
+  }
 }
 
 TEST(Simd, AnyFindsEachLane) {
