@@ -287,6 +287,20 @@ VORLEX_INLINE void filter_edges(LumaBlock luma, ChromaBlocks chroma, u8x16 (&own
   SubblockFilter::apply(own_luma + 12, limits);
 }
 
+// The edge that a macroblock shares with its neighbour, in luma and chroma at once.
+template <Edge kEdge, class Wide>
+VORLEX_INLINE void filter_macroblock_edges(LumaBlock luma, ChromaBlocks chroma, const Limits& limits) {
+  const auto luma_lines = luma.template lines<kEdge>(0);
+  const auto chroma_lines = chroma.template lines<kEdge>(0);
+  u8x16 y[MacroblockFilter::kRead];
+  u8x16 c[MacroblockFilter::kRead];
+  luma_lines.load(y);
+  chroma_lines.load(c);
+  filter_jointly<MacroblockFilter, Wide>(y, c, limits);
+  luma_lines.template store<MacroblockFilter::kChanged>(y);
+  chroma_lines.template store<MacroblockFilter::kChanged>(c);
+}
+
 // filter_whole_block() for luma and chroma together.
 template <class Wide>
 VORLEX_INLINE void filter_whole_macroblock(LumaBlock luma, ChromaBlocks chroma, bool has_left, bool has_above,
@@ -318,6 +332,9 @@ VORLEX_INLINE void dbf_normal(LumaBlock luma, ChromaBlocks chroma, bool has_left
                               const Limits& limits) {
   if constexpr (sizeof(Wide) == 32) {
     if (inner_edges) return filter_whole_macroblock<Wide>(luma, chroma, has_left, has_above, limits);
+    if (has_left) filter_macroblock_edges<Edge::kVertical, Wide>(luma, chroma, limits);
+    if (has_above) filter_macroblock_edges<Edge::kHorizontal, Wide>(luma, chroma, limits);
+    return;
   }
   dbf_normal(luma, has_left, has_above, inner_edges, limits);
   dbf_normal(chroma, has_left, has_above, inner_edges, limits);
