@@ -103,8 +103,10 @@ VORLEX_INLINE void qvp8t_itdq_inv_walsh4x4(Coefficients& coefficients) {
 #pragma GCC unroll 4
   for (int x = 0; x < 4; ++x) {
     const i16x8 column = simd::shift_right_round<3>(simd::sub_sat(v[x], simd::splat<i16x8>(1)));  // (x + 3) >> 3
-#pragma GCC unroll 4
-    for (int y = 0; y < 4; ++y) *coefficients.block(4 * y + x) = column[y];
+    simd::store_lane<0>(coefficients.block(x), column);
+    simd::store_lane<1>(coefficients.block(4 + x), column);
+    simd::store_lane<2>(coefficients.block(8 + x), column);
+    simd::store_lane<3>(coefficients.block(12 + x), column);
   }
 }
 

@@ -394,6 +394,13 @@ VORLEX_INLINE void store_quarter(void* to, V v) {
   vst1q_lane_u32(static_cast<neon::UnalignedWord*>(to), neon::raw(as<uint32_t>(v)), kQuarter);
 }
 
+// Straight from the vector: the way through a core register is slow.
+template <int kLane, class V>
+VORLEX_INLINE void store_lane(Lane<V>* to, V v) {
+  static_assert(sizeof(Lane<V>) == 2);
+  vst1q_lane_u16(reinterpret_cast<uint16_t*>(to), neon::raw(as<uint16_t>(v)), kLane);
+}
+
 template <class V = i16x8>
 VORLEX_INLINE V load_widen(const uint8_t* from) {
   return as<Lane<V>>(vmovl_u8(vld1_u8(from)));

@@ -38,6 +38,7 @@
 //   load_quarters(p, q, r, s)        u8x16: four bytes from each place
 //   load_halves_and_step(p, q, n)    u8x16: eight bytes from each of two places, which then move on by n bytes
 //   store_quarter<n = 0>(p, v)       128 bits: the nth four bytes
+//   store_lane<n>(p, v)              i16: lane n
 //   load_widen<V>(p)                 bytes from memory, one to each 16-bit lane
 //   store_narrow(p, v)               the reverse: i16 lanes, clamped to bytes
 //   load_run(p, v)                   the vectors of an array v, one after another in memory; an even number

@@ -438,6 +438,12 @@ VORLEX_INLINE void store_quarter(void* to, V v) {
   store<uint32_t>(to, as<uint32_t>(v)[kQuarter]);
 }
 
+template <int kLane, class V>
+VORLEX_INLINE void store_lane(Lane<V>* to, V v) {
+  static_assert(sizeof(Lane<V>) == 2);
+  *to = v[kLane];
+}
+
 template <class V = i16x8>
 VORLEX_INLINE V load_widen(const uint8_t* from) {
   if constexpr (sizeof(V) == 16) return as<Lane<V>>(_mm_cvtepu8_epi16(as<long long>(load_half(from))));

@@ -283,6 +283,9 @@ TEST(Simd, LoadsAndStores) {
   Memory written = {};
   store_halves(&written[10], &written[1], halves);
   store_quarter<3>(&written[19], halves);
+  int16_t lane = 0;
+  store_lane<5>(&lane, i16x8{1, 2, 3, 4, 5, -6, 7, 8});
+  EXPECT_EQ(lane, -6);
   EXPECT_EQ(written, (Memory{0, 21, 22, 23, 24, 25, 26, 27, 28, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 25, 26, 27, 28}));
 }
 
