@@ -45,9 +45,12 @@ class EdgeLines {
       walk_down_from<kCount>(first, second);
 #pragma GCC unroll 16
       for (size_t i = 0; i < kCount; ++i) {
-        samples[i] = kPaired ? simd::load_halves(first, second) : simd::load<simd::u8x16>(first);
-        first += stride_;
-        second += stride_;
+        if constexpr (kPaired) {
+          samples[i] = simd::load_halves_and_step(first, second, stride_);
+        } else {
+          samples[i] = simd::load<simd::u8x16>(first);
+          first += stride_;
+        }
       }
     } else {
       simd::u8x16 columns[std::bit_ceil(kCount < 4 ? 4 : kCount)];
@@ -129,11 +132,7 @@ class EdgeLines {
       uint8_t* second;
       walk_from<kCount>(first, second);
 #pragma GCC unroll 8
-      for (size_t i = 0; i < kCount; ++i) {
-        v[i] = simd::load_halves(first, second);
-        first += stride_;
-        second += stride_;
-      }
+      for (size_t i = 0; i < kCount; ++i) v[i] = simd::load_halves_and_step(first, second, stride_);
       simd::transpose_halves(v);
       return;
     }

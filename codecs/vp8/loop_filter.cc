@@ -33,60 +33,89 @@ Limits qvp8td_init_loop_filt(int level, int sharpness) {
   return limits;
 }
 
-// In what follows `q` points at the first vector past the edge: q[-1] is p0 and q[0] is q0.
+// In what follows `q` points at the first vector past the edge: q[-1] is p0 and q[0] is q0. A vector is u8x16, or where
+// luma and chroma share one, Native<uint8_t>.
+
+template <class V>
+using Signed = Like<int8_t, V>;
 
 // The adjustments saturate as signed bytes.
-VORLEX_INLINE i8x16 to_signed(u8x16 samples) { return as<int8_t>(samples ^ 0x80); }
+template <class V>
+VORLEX_INLINE Signed<V> to_signed(V samples) {
+  return as<int8_t>(samples ^ 0x80);
+}
 
 // Moves the samples `distance` from the edge towards each other.
-VORLEX_INLINE void adjust(u8x16* q, int distance, i8x16 p_step, i8x16 q_step) {
+template <class V>
+VORLEX_INLINE void adjust(V* q, int distance, Signed<V> p_step, Signed<V> q_step) {
   q[-1 - distance] = as<uint8_t>(add_sat(to_signed(q[-1 - distance]), p_step)) ^ 0x80;
   q[distance] = as<uint8_t>(sub_sat(to_signed(q[distance]), q_step)) ^ 0x80;
 }
 
-VORLEX_INLINE i8x16 is_at_most(u8x16 value, const uint8_t* limit) { return value <= load<u8x16>(limit); }
+// A limit has the same value in every lane.
+template <class V>
+VORLEX_INLINE Signed<V> is_at_most(V value, const uint8_t* limit) {
+  if constexpr (sizeof(V) == 16) {
+    return value <= load<V>(limit);
+  } else {
+    return value <= splat<V>(*limit);
+  }
+}
 
-VORLEX_INLINE i8x16 passes_edge_test(const u8x16* q, const uint8_t* limit) {
-  const u8x16 step = abs_diff(q[-1], q[0]);
+template <class V>
+VORLEX_INLINE Signed<V> passes_edge_test(const V* q, const uint8_t* limit) {
+  const V step = abs_diff(q[-1], q[0]);
   return is_at_most(add_sat(add_sat(step, step), abs_diff(q[-2], q[1]) >> 1), limit);
 }
 
+template <class V>
 struct Masks {
-  i8x16 filtered;
-  i8x16 low_variance;
+  Signed<V> filtered;
+  Signed<V> low_variance;
 };
 
-VORLEX_INLINE Masks test_lines(const u8x16* q, const uint8_t* edge_limit, const Limits& limits) {
-  const u8x16 near = max(abs_diff(q[-2], q[-1]), abs_diff(q[1], q[0]));
-  const u8x16 far =
+template <class V>
+VORLEX_INLINE Masks<V> test_lines(const V* q, const uint8_t* edge_limit, const Limits& limits) {
+  const V near = max(abs_diff(q[-2], q[-1]), abs_diff(q[1], q[0]));
+  const V far =
       max(max(abs_diff(q[-4], q[-3]), abs_diff(q[3], q[2])), max(abs_diff(q[-3], q[-2]), abs_diff(q[2], q[1])));
   return {passes_edge_test(q, edge_limit) & is_at_most(max(near, far), limits.interior),
           is_at_most(near, limits.high_variance)};
 }
 
-VORLEX_INLINE i8x16 outer_taps(const u8x16* q) { return sub_sat(to_signed(q[-2]), to_signed(q[1])); }
+template <class V>
+VORLEX_INLINE Signed<V> outer_taps(const V* q) {
+  return sub_sat(to_signed(q[-2]), to_signed(q[1]));
+}
 
 // outer + 3 (q0 - p0). Saturating each step gives what saturating the whole does.
-VORLEX_INLINE i8x16 filter_value(const u8x16* q, i8x16 outer) {
-  const i8x16 step = sub_sat(to_signed(q[0]), to_signed(q[-1]));
+template <class V>
+VORLEX_INLINE Signed<V> filter_value(const V* q, Signed<V> outer) {
+  const Signed<V> step = sub_sat(to_signed(q[0]), to_signed(q[-1]));
   return add_sat(add_sat(add_sat(outer, step), step), step);
 }
 
-VORLEX_INLINE i8x16 eighth(i8x16 w, int8_t rounding) { return add_sat(w, splat<i8x16>(rounding)) >> 3; }
+template <class S>
+VORLEX_INLINE S eighth(S w, int8_t rounding) {
+  return add_sat(w, splat<S>(rounding)) >> 3;
+}
 
 // (factor * w + 63) >> 7. The multiplication rounds halves up where the format rounds them down, so it is mirrored.
-VORLEX_INLINE i8x16 weighted(i8x16 w, int16_t factor) {
-  const auto mirrored = splat<i16x8>(-factor);
-  return -narrow_sat<int8_t>(mul_high_round(as<int16_t>(zip_low(i8x16{}, w)), mirrored),
-                             mul_high_round(as<int16_t>(zip_high(i8x16{}, w)), mirrored));
+template <class S>
+VORLEX_INLINE S weighted(S w, int16_t factor) {
+  using Words = Like<int16_t, S>;
+  const auto mirrored = splat<Words>(-factor);
+  return -narrow_sat<int8_t>(mul_high_round(as<int16_t>(zip_low(S{}, w)), mirrored),
+                             mul_high_round(as<int16_t>(zip_high(S{}, w)), mirrored));
 }
 
 struct SimpleFilter {
   static constexpr size_t kRead = 4;
   static constexpr size_t kChanged = 2;
 
-  static VORLEX_INLINE void apply(u8x16* q, const uint8_t* edge_limit) {
-    const i8x16 w = filter_value(q, outer_taps(q)) & passes_edge_test(q, edge_limit);
+  template <class V>
+  static VORLEX_INLINE void apply(V* q, const uint8_t* edge_limit) {
+    const Signed<V> w = filter_value(q, outer_taps(q)) & passes_edge_test(q, edge_limit);
     adjust(q, 0, eighth(w, 3), eighth(w, 4));
   }
 };
@@ -95,11 +124,12 @@ struct SubblockFilter {
   static constexpr size_t kRead = 8;
   static constexpr size_t kChanged = 4;
 
-  static VORLEX_INLINE void apply(u8x16* q, const Limits& limits) {
-    const Masks masks = test_lines(q, limits.subblock_edge, limits);
-    const i8x16 w = filter_value(q, outer_taps(q) & ~masks.low_variance) & masks.filtered;
-    const i8x16 inner = eighth(w, 4);
-    const i8x16 outer = to_signed(avg_round(as<uint8_t>(inner) ^ 0x80, splat<u8x16>(0x80))) & masks.low_variance;
+  template <class V>
+  static VORLEX_INLINE void apply(V* q, const Limits& limits) {
+    const Masks<V> masks = test_lines(q, limits.subblock_edge, limits);
+    const Signed<V> w = filter_value(q, outer_taps(q) & ~masks.low_variance) & masks.filtered;
+    const Signed<V> inner = eighth(w, 4);
+    const Signed<V> outer = to_signed(avg_round(as<uint8_t>(inner) ^ 0x80, splat<V>(0x80))) & masks.low_variance;
     adjust(q, 0, eighth(w, 3), inner);
     adjust(q, 1, outer, outer);
   }
@@ -109,14 +139,15 @@ struct MacroblockFilter {
   static constexpr size_t kRead = 8;
   static constexpr size_t kChanged = 6;
 
-  static VORLEX_INLINE void apply(u8x16* q, const Limits& limits) {
-    const Masks masks = test_lines(q, limits.macroblock_edge, limits);
-    const i8x16 w = filter_value(q, outer_taps(q)) & masks.filtered;
-    const i8x16 sharp = w & ~masks.low_variance;
-    const i8x16 smooth = w & masks.low_variance;
-    const i8x16 inner = weighted(smooth, 27);
-    const i8x16 middle = weighted(smooth, 18);
-    const i8x16 outer = weighted(smooth, 9);
+  template <class V>
+  static VORLEX_INLINE void apply(V* q, const Limits& limits) {
+    const Masks<V> masks = test_lines(q, limits.macroblock_edge, limits);
+    const Signed<V> w = filter_value(q, outer_taps(q)) & masks.filtered;
+    const Signed<V> sharp = w & ~masks.low_variance;
+    const Signed<V> smooth = w & masks.low_variance;
+    const Signed<V> inner = weighted(smooth, 27);
+    const Signed<V> middle = weighted(smooth, 18);
+    const Signed<V> outer = weighted(smooth, 9);
     adjust(q, 0, eighth(sharp, 3) | inner, eighth(sharp, 4) | inner);
     adjust(q, 1, middle, middle);
     adjust(q, 2, outer, outer);
@@ -215,6 +246,77 @@ VORLEX_INLINE void filter_whole_block(Block block, bool has_left, bool has_above
   block.template lines<Edge::kHorizontal>(kMiddle).template store<Block::kSide>(own);
 }
 
+// Filters an edge of luma and the same edge of chroma at once, in vectors that hold a line of each side by side. The
+// vectors of `luma` and `chroma` lie from the edge's fourth line before it, and kChanged lines are written back.
+template <class Filter, class Wide>
+VORLEX_INLINE void filter_jointly(u8x16* luma, u8x16* chroma, const Limits& limits) {
+  Wide both[Filter::kRead];
+#pragma GCC unroll 8
+  for (size_t i = 0; i < Filter::kRead; ++i) both[i] = join(luma[i], chroma[i]);
+  Filter::apply(both + Filter::kRead / 2, limits);
+  constexpr size_t kFirst = (Filter::kRead - Filter::kChanged) / 2;
+#pragma GCC unroll 8
+  for (size_t i = kFirst; i < kFirst + Filter::kChanged; ++i) {
+    luma[i] = half<0>(both[i]);
+    chroma[i] = half<1>(both[i]);
+  }
+}
+
+// Filters all edges of one direction in the macroblock's columns or rows. Chroma has the first two of luma's edges.
+template <Edge kEdge, class Wide>
+VORLEX_INLINE void filter_edges(LumaBlock luma, ChromaBlocks chroma, u8x16 (&own_luma)[LumaBlock::kSide],
+                                u8x16 (&own_chroma)[ChromaBlocks::kSide], bool has_neighbour, const Limits& limits) {
+  if (has_neighbour) {
+    const auto luma_neighbour = luma.template lines<kEdge>(-2);
+    const auto chroma_neighbour = chroma.template lines<kEdge>(-2);
+    u8x16 luma_p[4];
+    u8x16 chroma_p[4];
+    luma_neighbour.load(luma_p);
+    chroma_neighbour.load(chroma_p);
+    u8x16 y[] = {luma_p[0], luma_p[1], luma_p[2], luma_p[3], own_luma[0], own_luma[1], own_luma[2], own_luma[3]};
+    u8x16 c[] = {chroma_p[0],   chroma_p[1],   chroma_p[2],   chroma_p[3],
+                 own_chroma[0], own_chroma[1], own_chroma[2], own_chroma[3]};
+    filter_jointly<MacroblockFilter, Wide>(y, c, limits);
+    luma_neighbour.template store<4>({y[0], y[1], y[2], y[3]});
+    chroma_neighbour.template store<4>({c[0], c[1], c[2], c[3]});
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) own_luma[i] = y[4 + i], own_chroma[i] = c[4 + i];
+  }
+  filter_jointly<SubblockFilter, Wide>(own_luma, own_chroma, limits);
+  SubblockFilter::apply(own_luma + 8, limits);
+  SubblockFilter::apply(own_luma + 12, limits);
+}
+
+// The edge that a macroblock shares with its neighbour, in luma and chroma at once.
+template <Edge kEdge, class Wide>
+VORLEX_INLINE void filter_macroblock_edges(LumaBlock luma, ChromaBlocks chroma, const Limits& limits) {
+  const auto luma_lines = luma.template lines<kEdge>(0);
+  const auto chroma_lines = chroma.template lines<kEdge>(0);
+  u8x16 y[MacroblockFilter::kRead];
+  u8x16 c[MacroblockFilter::kRead];
+  luma_lines.load(y);
+  chroma_lines.load(c);
+  filter_jointly<MacroblockFilter, Wide>(y, c, limits);
+  luma_lines.template store<MacroblockFilter::kChanged>(y);
+  chroma_lines.template store<MacroblockFilter::kChanged>(c);
+}
+
+// filter_whole_block() for luma and chroma together.
+template <class Wide>
+VORLEX_INLINE void filter_whole_macroblock(LumaBlock luma, ChromaBlocks chroma, bool has_left, bool has_above,
+                                           const Limits& limits) {
+  u8x16 own_luma[LumaBlock::kSide];
+  u8x16 own_chroma[ChromaBlocks::kSide];
+  luma.lines<Edge::kVertical>(LumaBlock::kSide / 2).load(own_luma);
+  chroma.lines<Edge::kVertical>(ChromaBlocks::kSide / 2).load(own_chroma);
+  filter_edges<Edge::kVertical, Wide>(luma, chroma, own_luma, own_chroma, has_left, limits);
+  LumaBlock::columns_to_rows(own_luma);
+  ChromaBlocks::columns_to_rows(own_chroma);
+  filter_edges<Edge::kHorizontal, Wide>(luma, chroma, own_luma, own_chroma, has_above, limits);
+  luma.lines<Edge::kHorizontal>(LumaBlock::kSide / 2).store<LumaBlock::kSide>(own_luma);
+  chroma.lines<Edge::kHorizontal>(ChromaBlocks::kSide / 2).store<ChromaBlocks::kSide>(own_chroma);
+}
+
 // Where the processor transposes pairs of lanes by itself, the rows of a vertical edge cost little to transpose, and a
 // whole block would not fit its registers; elsewhere the block's one transposition is cheaper.
 template <class Block>
@@ -222,6 +324,20 @@ VORLEX_INLINE void dbf_normal(Block block, bool has_left, bool has_above, bool i
   if (!kNativeTransposes && inner_edges) return filter_whole_block(block, has_left, has_above, limits);
   filter_edges<Edge::kVertical>(block, has_left, inner_edges, limits);
   filter_edges<Edge::kHorizontal>(block, has_above, inner_edges, limits);
+}
+
+// Where vectors have 256 bits, the first edges of luma and of chroma share them.
+template <class Wide = Native<uint8_t>>
+VORLEX_INLINE void dbf_normal(LumaBlock luma, ChromaBlocks chroma, bool has_left, bool has_above, bool inner_edges,
+                              const Limits& limits) {
+  if constexpr (sizeof(Wide) == 32) {
+    if (inner_edges) return filter_whole_macroblock<Wide>(luma, chroma, has_left, has_above, limits);
+    if (has_left) filter_macroblock_edges<Edge::kVertical, Wide>(luma, chroma, limits);
+    if (has_above) filter_macroblock_edges<Edge::kHorizontal, Wide>(luma, chroma, limits);
+    return;
+  }
+  dbf_normal(luma, has_left, has_above, inner_edges, limits);
+  dbf_normal(chroma, has_left, has_above, inner_edges, limits);
 }
 
 }  // namespace
@@ -235,19 +351,19 @@ LoopFilter::LoopFilter(const FrameHeader& header) : simple_(header.filter.simple
   }
 }
 
-void LoopFilter::filter_row(const Frame& frame, int mb_y, std::span<const FilterInfo> row) const {
+void LoopFilter::filter_row(const Plane (&first)[3], bool has_above, std::span<const FilterInfo> row) const {
   for (int mb_x = 0; mb_x < std::ssize(row); ++mb_x) {
     const FilterInfo mb = row[mb_x];
     const Limits& limits = limits_[mb.segment][mb.has_subblocks];
     if (!limits.enabled) continue;
-    const Plane luma = frame.macroblock(0, mb_x, mb_y);
+    const Plane luma = first[0].at(mb_x * kMacroblockSide, 0);
     if (simple_) {
       dbf_simple<Edge::kVertical>(luma, mb_x > 0, mb.inner_edges, limits);
-      dbf_simple<Edge::kHorizontal>(luma, mb_y > 0, mb.inner_edges, limits);
+      dbf_simple<Edge::kHorizontal>(luma, has_above, mb.inner_edges, limits);
     } else {
-      const ChromaBlocks chroma = {frame.macroblock(1, mb_x, mb_y), frame.macroblock(2, mb_x, mb_y)};
-      dbf_normal(LumaBlock{luma}, mb_x > 0, mb_y > 0, mb.inner_edges, limits);
-      dbf_normal(chroma, mb_x > 0, mb_y > 0, mb.inner_edges, limits);
+      const ChromaBlocks chroma = {first[1].at(mb_x * kMacroblockSide / 2, 0),
+                                   first[2].at(mb_x * kMacroblockSide / 2, 0)};
+      dbf_normal(LumaBlock{luma}, chroma, mb_x > 0, has_above, mb.inner_edges, limits);
     }
   }
 }

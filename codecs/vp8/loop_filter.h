@@ -33,8 +33,9 @@ class LoopFilter {
  public:
   explicit LoopFilter(const FrameHeader& header);
 
-  // Filters a row of macroblocks in place, which changes the last three lines of the row above as well.
-  void filter_row(const Frame& frame, int mb_y, std::span<const FilterInfo> row) const;
+  // Filters a row of macroblocks in place, which changes the last three lines of the row above as well. `first` is the
+  // row's first macroblock in Y, U and V.
+  void filter_row(const Plane (&first)[3], bool has_above, std::span<const FilterInfo> row) const;
 
  private:
   bool simple_;

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "codecs/shared/prefetch.h"
 #include "codecs/vp8/picture.h"
 #include "codecs/vp8/reconstruction.h"
 #include "platform/simd/width.h"
@@ -14,30 +15,35 @@ constexpr int kAboveRightSamples = 4;
 
 constexpr int side_in(int plane) { return plane == 0 ? kMacroblockSide : kMacroblockSide / 2; }
 
-Plane in_strip(const Rows& rows, int plane, int mb_x) { return rows.strip.macroblock(plane, 1 + mb_x, 1); }
-
+// The line above the picture, with its corner.
 void qvp8td_setup_intra_recon(const Rows& rows) {
   for (int plane = 0; plane < 3; ++plane) {
-    const Plane border = in_strip(rows, plane, 0).at(-1, 0);
-    std::memset(border.row(-1), kAboveBorder, 1 + side_in(plane) * rows.frame.macroblocks().width + kAboveRightSamples);
-    for (int y = 0; y < side_in(plane); ++y) *border.row(y) = kLeftBorder;
+    uint8_t* const above = macroblock_in(rows.frame, plane, 0, 0).row(-1) - 1;
+    std::memset(above, kAboveBorder, 1 + side_in(plane) * rows.macroblocks.width + kAboveRightSamples);
   }
 }
 
-// Leaves the strip ready for the next row.
-void move_strip_to_frame(const Rows& rows, int mb_y) {
+// The borders of a row in the frame's margin, which the loop filter never reaches: the column to its left, and past
+// its last macroblock the line above repeating its last sample. A row writes its margin before its macroblocks, so
+// that the frame's memory comes into the cache in the order that it is filled.
+void prepare_row(const Rows& rows, int mb_y) {
   for (int plane = 0; plane < 3; ++plane) {
-    const int side = side_in(plane);
-    const int width = side * rows.frame.macroblocks().width;
-    const Plane from = in_strip(rows, plane, 0);
-    const Plane to = rows.frame.macroblock(plane, 0, mb_y);
-    for (int y = 0; y < side; ++y) std::memcpy(to.row(y), from.row(y), width);
-
-    // The left border becomes the corner, and the last sample repeats to the right.
-    uint8_t* above = from.row(-1);
-    std::memcpy(above - 1, from.row(side - 1) - 1, 1 + width);
-    std::memset(above + width, above[width - 1], kAboveRightSamples);
+    const int width = side_in(plane) * rows.macroblocks.width;
+    const Plane row = macroblock_in(rows.frame, plane, 0, mb_y);
+    for (int y = 0; y < side_in(plane); ++y) row.row(y)[-1] = kLeftBorder;
+    std::memset(row.row(-1) + width, row.row(-1)[width - 1], kAboveRightSamples);
   }
+}
+
+std::span<FilterInfo> filter_row(const Rows& rows, int mb_y) {
+  return rows.filter_rows.subspan((mb_y & 1) * rows.macroblocks.width, rows.macroblocks.width);
+}
+
+// Filters a row once the row below it has been predicted from its last line.
+void filter(const LoopFilter& loop_filter, const Rows& rows, int mb_y) {
+  const Plane first[] = {macroblock_in(rows.frame, 0, 0, mb_y), macroblock_in(rows.frame, 1, 0, mb_y),
+                         macroblock_in(rows.frame, 2, 0, mb_y)};
+  loop_filter.filter_row(first, mb_y > 0, filter_row(rows, mb_y));
 }
 
 // The bool decoder normalises by counting leading zeros, so on x86-64 this loop gains from the wider build's
@@ -45,27 +51,32 @@ void move_strip_to_frame(const Rows& rows, int mb_y) {
 void qvp8td_dec_frm(FrameHeader& header, const Rows& rows) {
   const TokenReader tokens(header);
   const LoopFilter loop_filter(header);
-  const Size macroblocks = rows.frame.macroblocks();
+  const Size macroblocks = rows.macroblocks;
   Coefficients coefficients = {};
   qvp8td_setup_intra_recon(rows);
 
   for (int mb_y = 0; mb_y < macroblocks.height; ++mb_y) {
     qvp8td_bool_dec& partition = header.token_partitions[mb_y & (header.partition_count - 1)];
     Side left = {};
+    const std::span<FilterInfo> filter_infos = filter_row(rows, mb_y);
+    prepare_row(rows, mb_y);
     for (int mb_x = 0; mb_x < macroblocks.width; ++mb_x) {
       Side& above = rows.above[mb_x];
       Macroblock mb;
       qvp8td_kfread_modes(header, above.modes, left.modes, mb);
       tokens.qvp8td_dec_coeff(partition, mb, above.tokens, left.tokens, coefficients);
       const bool has_subblocks = mb.luma_mode == kBPred;
-      rows.filter_row[mb_x] = {mb.segment, has_subblocks, has_subblocks || coefficients.coded != 0};
-      const Place at = {
-          {in_strip(rows, 0, mb_x), in_strip(rows, 1, mb_x), in_strip(rows, 2, mb_x)}, mb_y > 0, mb_x > 0};
+      filter_infos[mb_x] = {mb.segment, has_subblocks, has_subblocks || coefficients.coded != 0};
+      const Place at = {{macroblock_in(rows.frame, 0, mb_x, mb_y), macroblock_in(rows.frame, 1, mb_x, mb_y),
+                         macroblock_in(rows.frame, 2, mb_x, mb_y)},
+                        mb_y > 0,
+                        mb_x > 0};
+      prefetch_ahead(rows.frame, 1 + mb_x, 1 + mb_y);
       qvp8td_pred_intra(at, mb, coefficients);
     }
-    move_strip_to_frame(rows, mb_y);
-    loop_filter.filter_row(rows.frame, mb_y, rows.filter_row);
+    if (mb_y > 0) filter(loop_filter, rows, mb_y - 1);
   }
+  filter(loop_filter, rows, macroblocks.height - 1);
 }
 
 }  // namespace

@@ -18,18 +18,24 @@ struct Side {
   TokenContext tokens;
 };
 
-// Prediction reads unfiltered samples, so each row of macroblocks is built in `strip` and then filtered in `frame`. The
-// strip has a macroblock of margin above and on both sides, of which these samples are used:
+// Prediction reads unfiltered samples, so the filter follows a row behind the macroblocks. The frame has a macroblock
+// of margin above and on both sides, of which these samples are used:
 //
-//   C A A A ... A A A R R R R     C corner, A last line of the row above, R above right of the last macroblock
+//   C A A A ... A A A R R R R     C corner, A line above the picture, R above right of the last macroblock of a row
 //   L +-------------+
-//   L |   the row   |             L left border
+//   L | the picture |             L left border
+//   L |             |
 struct Rows {
   const Frame& frame;
-  const Frame& strip;
+  Size macroblocks;
   std::span<Side> above;
-  std::span<FilterInfo> filter_row;
+  std::span<FilterInfo> filter_rows;  // Two rows, by the row's parity.
 };
+
+// A macroblock of the picture in the frame of Rows.
+inline Plane macroblock_in(const Frame& frame, int plane, int mb_x, int mb_y) {
+  return frame.macroblock(plane, 1 + mb_x, 1 + mb_y);
+}
 
 // The macroblock loop: fills the frame, using up the header's partitions.
 void decode_macroblocks(FrameHeader& header, const Rows& rows);
@@ -41,17 +47,16 @@ class KeyFrame {
 
   bool exists() const { return !size_.empty(); }
   Size size() const { return size_; }
-  Size coded_size() const { return frame_.size(); }
-  qimgp_img frm_to_img() const { return frame_.to_picture(size_); }
+  Size coded_size() const;
+  qimgp_img frm_to_img() const;
 
  private:
   bool init_frm_memory(Size macroblocks);
 
   Size size_;
-  Frame frame_;
+  Frame frame_;  // See Rows.
   Buffer<Side> above_;
-  Buffer<FilterInfo> filter_row_;
-  Frame strip_;  // See Rows.
+  Buffer<FilterInfo> filter_rows_;
 };
 
 }  // namespace vorlex::vp8

@@ -51,7 +51,8 @@ VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, const Dequantiser& fa
 // Four sub-blocks side by side, which stay in registers until all are done. `above` is the line above them, and the
 // result is their own last line.
 VORLEX_INLINE u8x16 reconstruct_subblock_row(Plane at, u8x16 above, u8x16 above_right, const SubblockMode* modes,
-                                             BlockPair* pairs, const Dequantiser& factors, uint32_t coded) {
+                                             BlockPair* pairs, const Dequantiser& factors, uint32_t coded,
+                                             uint32_t has_ac) {
   // A sub-block's edge is the top lanes of `left` and then `upper`, which starts at the corner and goes on in `beyond`.
   constexpr u8x16 kLastColumnUpwards = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15, 11, 7, 3};
   u8x16 left = as<uint8_t>(splat<u32x4>(intra::load_column_upwards(at.at(-1, 0))));
@@ -63,7 +64,13 @@ VORLEX_INLINE u8x16 reconstruct_subblock_row(Plane at, u8x16 above, u8x16 above_
 #pragma GCC unroll 4
   for (int x = 0; x < 4; ++x) {
     const bool has_residual = (coded >> (x & 2) & 3) != 0;
-    if (x % 2 == 0 && has_residual) qvp8t_itdq_4x4(pairs[x / 2], factors, residual);
+    if (x % 2 == 0 && has_residual) {
+      if ((has_ac >> x & 3) != 0) {
+        qvp8t_itdq_4x4(pairs[x / 2], factors, residual);
+      } else {
+        transform_dc_only_apart(pairs[x / 2], factors, residual);
+      }
+    }
     u8x16 block = qvp8t_ipred_4x4_l(slide<16 - intra::kCornerLane>(left, upper), modes[x]);
     if (has_residual) block = add_residual(block, residual[x % 2 * 2], residual[x % 2 * 2 + 1]);
     blocks[x] = as<uint32_t>(block);
@@ -82,8 +89,9 @@ void reconstruct_subblocks(Plane luma, const Macroblock& mb, Coefficients& coeff
   const u8x16 above_right = load_quarter(luma.row(-1) + 16);
   auto above = load<u8x16>(luma.row(-1));
   for (int y = 0; y < 16; y += 4) {
-    above = reconstruct_subblock_row(luma.at(0, y), above, above_right, &mb.subblock_modes[y],
-                                     &coefficients.pairs[y / 2], coefficients.factors->y1, coefficients.coded >> y);
+    above =
+        reconstruct_subblock_row(luma.at(0, y), above, above_right, &mb.subblock_modes[y], &coefficients.pairs[y / 2],
+                                 coefficients.factors->y1, coefficients.coded >> y, coefficients.has_ac >> y);
   }
 }
 

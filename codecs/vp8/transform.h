@@ -74,6 +74,13 @@ VORLEX_INLINE i16x8 transform_dc_only(BlockPair& pair, const Dequantiser& factor
   return simd::shift_right_round<3>(dc);
 }
 
+// The same, parted as qvp8t_itdq_4x4() parts them.
+VORLEX_INLINE void transform_dc_only_apart(BlockPair& pair, const Dequantiser& factors, PairRows& v) {
+  const auto row = simd::as<uint64_t>(transform_dc_only(pair, factors));
+  v[0] = v[1] = simd::as<int16_t>(simd::zip_low(row, row));
+  v[2] = v[3] = simd::as<int16_t>(simd::zip_high(row, row));
+}
+
 VORLEX_INLINE void walsh_pass(PairRows& v) {
   const i16x8 a = v[0] + v[3];
   const i16x8 b = v[1] + v[2];
@@ -96,8 +103,10 @@ VORLEX_INLINE void qvp8t_itdq_inv_walsh4x4(Coefficients& coefficients) {
 #pragma GCC unroll 4
   for (int x = 0; x < 4; ++x) {
     const i16x8 column = simd::shift_right_round<3>(simd::sub_sat(v[x], simd::splat<i16x8>(1)));  // (x + 3) >> 3
-#pragma GCC unroll 4
-    for (int y = 0; y < 4; ++y) *coefficients.block(4 * y + x) = column[y];
+    simd::store_lane<0>(coefficients.block(x), column);
+    simd::store_lane<1>(coefficients.block(4 + x), column);
+    simd::store_lane<2>(coefficients.block(8 + x), column);
+    simd::store_lane<3>(coefficients.block(12 + x), column);
   }
 }
 

@@ -371,6 +371,25 @@ VORLEX_INLINE void store_half(void* to, V v) {
   vst1_u8(static_cast<uint8_t*>(to), neon::low_bytes(v));
 }
 
+// Through the intrinsics, GCC loads the upper half apart and copies it into place.
+template <class V = u8x16, class Byte>
+VORLEX_INLINE V load_halves_and_step(Byte*& low, Byte*& high, ptrdiff_t step) {
+#ifdef __aarch64__
+  const uint8x16_t v = vcombine_u8(vld1_u8(low), vld1_u8(high));
+  low += step;
+  high += step;
+#else
+  struct Half {
+    uint8_t bytes[8];
+  };
+  uint8x16_t v;
+  asm("vld1.8 {%e0}, [%1], %3\n\tvld1.8 {%f0}, [%2], %3"
+      : "=w"(v), "+r"(low), "+r"(high)
+      : "r"(step), "m"(*reinterpret_cast<const Half*>(low)), "m"(*reinterpret_cast<const Half*>(high)));
+#endif
+  return as<Lane<V>>(as<uint8_t>(v));
+}
+
 // These two go straight between lanes and memory: the way through a core register is slow.
 VORLEX_INLINE u8x16 load_quarters(const void* first, const void* second, const void* third, const void* fourth) {
   using Word = const neon::UnalignedWord;
@@ -382,6 +401,13 @@ VORLEX_INLINE u8x16 load_quarters(const void* first, const void* second, const v
 template <int kQuarter = 0, class V>
 VORLEX_INLINE void store_quarter(void* to, V v) {
   vst1q_lane_u32(static_cast<neon::UnalignedWord*>(to), neon::raw(as<uint32_t>(v)), kQuarter);
+}
+
+// Straight from the vector: the way through a core register is slow.
+template <int kLane, class V>
+VORLEX_INLINE void store_lane(Lane<V>* to, V v) {
+  static_assert(sizeof(Lane<V>) == 2);
+  vst1q_lane_u16(reinterpret_cast<uint16_t*>(to), neon::raw(as<uint16_t>(v)), kLane);
 }
 
 template <class V = i16x8>

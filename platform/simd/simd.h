@@ -37,7 +37,9 @@
 //   load<V>(p), store(p, v)          a whole vector; no load or store needs alignment
 //   load_half<V>, store_half         128 bits: the low 8 bytes; the rest is loaded as zeros
 //   load_quarters(p, q, r, s)        u8x16: four bytes from each place
+//   load_halves_and_step(p, q, n)    u8x16: eight bytes from each of two places, which then move on by n bytes
 //   store_quarter<n = 0>(p, v)       128 bits: the nth four bytes
+//   store_lane<n>(p, v)              i16: lane n
 //   load_widen<V>(p)                 bytes from memory, one to each 16-bit lane
 //   store_narrow(p, v)               the reverse: i16 lanes, clamped to bytes
 //   load_run(p, v)                   the vectors of an array v, one after another in memory; an even number
@@ -108,6 +110,32 @@ template <class V>
 VORLEX_INLINE void store_halves(void* low, void* high, V v) {
   store_half(low, v);
   store_half(high, zip_high(as<uint64_t>(v), as<uint64_t>(v)));
+}
+
+namespace detail {
+
+template <class V, size_t... kLane>
+VORLEX_INLINE auto shuffle(V a, V b, std::index_sequence<kLane...> /*lanes*/) {
+  return __builtin_shufflevector(a, b, kLane...);
+}
+
+template <size_t kFirst, class V, size_t... kLane>
+VORLEX_INLINE auto part(V v, std::index_sequence<kLane...> /*lanes*/) {
+  return __builtin_shufflevector(v, v, (kFirst + kLane)...);
+}
+
+}  // namespace detail
+
+// Two vectors side by side as one of twice their size.
+template <class V>
+VORLEX_INLINE Vector<Lane<V>, 2 * sizeof(V)> join(V low, V high) {
+  return detail::shuffle(low, high, std::make_index_sequence<2 * kLanes<V>>());
+}
+
+// The low (0) or high (1) half of a vector.
+template <int kHalf, class V>
+VORLEX_INLINE Vector<Lane<V>, sizeof(V) / 2> half(V v) {
+  return detail::part<kHalf * kLanes<V> / 2>(v, std::make_index_sequence<kLanes<V> / 2>());
 }
 
 // One round of a transposition: interleaves the first half of the vectors with the second.

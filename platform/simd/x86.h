@@ -434,6 +434,14 @@ VORLEX_INLINE void store_half(void* to, V v) {
   std::memcpy(to, &half, sizeof half);
 }
 
+template <class V = u8x16, class Byte>
+VORLEX_INLINE V load_halves_and_step(Byte*& low, Byte*& high, ptrdiff_t step) {
+  const auto v = as<Lane<V>>(zip_low(load_half<u64x2>(low), load_half<u64x2>(high)));
+  low += step;
+  high += step;
+  return v;
+}
+
 VORLEX_INLINE u8x16 load_quarters(const void* first, const void* second, const void* third, const void* fourth) {
   const auto word = [](const void* from) { return load<uint32_t>(from); };
   return as<uint8_t>(u32x4{word(first), word(second), word(third), word(fourth)});
@@ -442,6 +450,12 @@ VORLEX_INLINE u8x16 load_quarters(const void* first, const void* second, const v
 template <int kQuarter = 0, class V>
 VORLEX_INLINE void store_quarter(void* to, V v) {
   store<uint32_t>(to, as<uint32_t>(v)[kQuarter]);
+}
+
+template <int kLane, class V>
+VORLEX_INLINE void store_lane(Lane<V>* to, V v) {
+  static_assert(sizeof(Lane<V>) == 2);
+  *to = v[kLane];
 }
 
 template <class V = i16x8>

@@ -145,6 +145,21 @@ TEST(Simd, MovingLanes) {
   CHECK(uint8_t, lookup(a, b & 0x8F), y >= 128 ? 0 : in[y & 15]);
 }
 
+TEST(Simd, JoinsAndPartsHalves) {
+  using Half = Vector<int16_t, sizeof(Native<int16_t>) / 2>;
+  Half low = {};
+  for (int i = 0; i < kLanes<Half>; ++i) low[i] = static_cast<int16_t>(i + 1);
+  const Half high = low * 10;
+  const Native<int16_t> both = join(low, high);
+  for (int i = 0; i < kLanes<Native<int16_t>>; ++i)
+    EXPECT_EQ(both[i], (i < kLanes<Half> ? 1 : 10) * (i % kLanes<Half> + 1));
+  const Half parts[] = {half<0>(both), half<1>(both)};
+  for (int i = 0; i < kLanes<Half>; ++i) {
+    EXPECT_EQ(parts[0][i], low[i]);
+    EXPECT_EQ(parts[1][i], high[i]);
+  }
+}
+
 TEST(Simd, AnyFindsEachLane) {
   EXPECT_FALSE(any(Native<uint8_t>{}));
   for (int i = 0; i < kLanes<Native<uint8_t>>; ++i) {
@@ -273,9 +288,17 @@ TEST(Simd, LoadsAndStores) {
                    u8x16{9, 10, 11, 12, 1, 2, 3, 4, 6, 7, 8, 9, 3, 4, 5, 6}));
 
   const u8x16 halves = load_halves(&source[1], &source[21]);
+  const uint8_t* low = &source[1];
+  const uint8_t* high = &source[21];
+  EXPECT_FALSE(any(load_halves_and_step(low, high, 5) != halves));
+  EXPECT_EQ(low, &source[6]);
+  EXPECT_EQ(high, &source[26]);
   Memory written = {};
   store_halves(&written[10], &written[1], halves);
   store_quarter<3>(&written[19], halves);
+  int16_t lane = 0;
+  store_lane<5>(&lane, i16x8{1, 2, 3, 4, 5, -6, 7, 8});
+  EXPECT_EQ(lane, -6);
   EXPECT_EQ(written, (Memory{0, 21, 22, 23, 24, 25, 26, 27, 28, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 25, 26, 27, 28}));
 }
 
