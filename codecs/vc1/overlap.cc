@@ -83,7 +83,7 @@ void Smoother::qvc1td_oltrans_mb(Macroblock& macroblock, int mb_x, int mb_y) {
   if (macroblock.overlap) {
     Row* here = samples_[mb_x & 1].rows;
     Row* left = samples_[~mb_x & 1].rows;
-    qvc1td_itrans_mb(macroblock, samples_[mb_x & 1]);
+    transforms_.itrans_mb(macroblock, samples_[mb_x & 1]);
     if (left_waits_) {
       constexpr int kChroma = Samples::kChromaRow;
       qvc1t_oltrans_vblk(left, kBlockSide, here, 0, kMacroblockSide);
@@ -92,7 +92,7 @@ void Smoother::qvc1td_oltrans_mb(Macroblock& macroblock, int mb_x, int mb_y) {
     }
     qvc1t_oltrans_vblk(here, 0, here, kBlockSide, kMacroblockSide);
   } else {
-    qvc1td_recon_mb(macroblock, frame_, mb_x, mb_y);
+    transforms_.recon_mb(macroblock, frame_, mb_x, mb_y);
     above_[mb_x].smoothed = false;
   }
   if (left_waits_) oltrans_hmb(mb_x - 1, mb_y);

@@ -6,6 +6,7 @@
 #include "codecs/vc1/block.h"
 #include "frontend/output/frame.h"
 #include "platform/simd/simd.h"
+#include "platform/simd/width.h"
 
 namespace vorlex::vc1 {
 
@@ -24,6 +25,20 @@ struct Samples {
 // Both clear the macroblock's levels.
 void qvc1td_itrans_mb(Macroblock& macroblock, Samples& samples);
 void qvc1td_recon_mb(Macroblock& macroblock, const Frame& frame, int mb_x, int mb_y);
+
+// Their 256-bit forms, where the build has them.
+void qvc1td_itrans_mb_wide(Macroblock& macroblock, Samples& samples);
+void qvc1td_recon_mb_wide(Macroblock& macroblock, const Frame& frame, int mb_x, int mb_y);
+
+// The forms for this processor, for a loop over the macroblocks of a slice that chooses once.
+struct Transforms {
+  decltype(&qvc1td_itrans_mb) itrans_mb;
+  decltype(&qvc1td_recon_mb) recon_mb;
+};
+inline Transforms transforms() {
+  return {VORLEX_WIDTH_CHOICE(qvc1td_itrans_mb, qvc1td_itrans_mb),
+          VORLEX_WIDTH_CHOICE(qvc1td_recon_mb, qvc1td_recon_mb)};
+}
 
 inline namespace VORLEX_SIMD_WIDTH {
 
