@@ -14,8 +14,9 @@ constexpr uint8_t kNoSample = 0x80;
 // Stores vector_at(x) for x = 0, 16, ..., and of the last one only what fits.
 template <class VectorAt>
 VORLEX_INLINE void fill_row(uint8_t* out, int bytes, VectorAt vector_at) {
+  const ptrdiff_t whole = bytes & -kVectorBytes;
   ptrdiff_t x = 0;
-  for (; x + kVectorBytes <= bytes; x += kVectorBytes) store(out + x, vector_at(x));
+  for (; x < whole; x += kVectorBytes) store(out + x, vector_at(x));
   if (x < bytes) {
     uint8_t last[kVectorBytes];
     store(last, vector_at(x));
@@ -88,8 +89,8 @@ VORLEX_INLINE const uint8_t* Columns::readable(const uint8_t* row, uint8_t (&spa
 // The samples of the vector of outputs at byte x.
 template <int kWindows>
 VORLEX_INLINE SamplePairs Columns::gather(const uint8_t* row, ptrdiff_t x) const {
-  const ptrdiff_t group = x / kGroupBytes;
-  const auto pick = [&](int window, ptrdiff_t g) {
+  const size_t group = static_cast<size_t>(x) / kGroupBytes;
+  const auto pick = [&](int window, size_t g) {
     return lookup(load<u8x16>(row + offsets_[window][g]),
                   load<u8x16>(std::assume_aligned<kVectorBytes>(indexes_[window][g])));
   };
