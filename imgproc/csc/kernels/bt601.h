@@ -30,6 +30,15 @@ struct Bt601 {
   static VORLEX_INLINE ChromaTerms chroma(Terms u, Terms v) {
     return {v * 204 + (v >> 1) + kBias, kBias - u * 50 - v * 104, u * 129 + kBias / 2};
   }
+
+  // The same with U and V as the low and high bytes of each lane, each term a product of pairs. Shifting the lane
+  // right by 9 gives V >> 1: the low byte is less than half of what the shift takes.
+  static VORLEX_INLINE ChromaTerms chroma(simd::Like<int8_t, Terms> uv) {
+    using simd::dot_pairs;
+    const auto factors = [](int u, int v) { return simd::as<uint8_t>(simd::splat<Terms>(int16_t(u | v << 8))); };
+    return {dot_pairs(factors(0, 204), uv) + (simd::as<int16_t>(uv) >> 9) + kBias,
+            kBias - dot_pairs(factors(50, 104), uv), dot_pairs(factors(129, 0), uv) + kBias / 2};
+  }
 };
 
 // The same with 6-bit factors.
@@ -49,6 +58,19 @@ struct Bt601Tiled : Bt601 {
   }
 };
 
+// The chroma terms of samples of 0 to 255. Where a product of pairs of bytes is one instruction, a matrix that takes
+// them so gets U and V less 128 as the two signed bytes of each lane. (A matrix that declares chroma() of its own hides
+// the form of the one it derives from.)
+template <class Matrix>
+VORLEX_INLINE ChromaTerms chroma_of(Terms u, Terms v) {
+  using namespace simd;
+  if constexpr (kNativeDotPairs) {
+    const auto uv = as<int8_t>((v << 8 | u) ^ int16_t(0x8080));
+    if constexpr (requires { Matrix::chroma(uv); }) return Matrix::chroma(uv);
+  }
+  return Matrix::chroma(u - 128, v - 128);
+}
+
 // The chroma terms of a block of pixels, in the order that widen_low and widen_high give.
 struct BlockChroma {
   ChromaTerms low, high;
@@ -57,7 +79,7 @@ struct BlockChroma {
 // From one U and one V for each two pixels.
 template <class Matrix>
 VORLEX_INLINE BlockChroma chroma_terms(Chroma samples) {
-  const auto [r, g, b] = Matrix::chroma(samples.u - 128, samples.v - 128);
+  const auto [r, g, b] = chroma_of<Matrix>(samples.u, samples.v);
   return {{simd::zip_low(r, r), simd::zip_low(g, g), simd::zip_low(b, b)},
           {simd::zip_high(r, r), simd::zip_high(g, g), simd::zip_high(b, b)}};
 }
@@ -66,8 +88,8 @@ VORLEX_INLINE BlockChroma chroma_terms(Chroma samples) {
 template <class Matrix>
 VORLEX_INLINE BlockChroma chroma_terms(std::array<Samples, 2> samples) {
   const auto [u, v] = samples;
-  return {Matrix::chroma(simd::widen_low(u) - 128, simd::widen_low(v) - 128),
-          Matrix::chroma(simd::widen_high(u) - 128, simd::widen_high(v) - 128)};
+  return {chroma_of<Matrix>(simd::widen_low(u), simd::widen_low(v)),
+          chroma_of<Matrix>(simd::widen_high(u), simd::widen_high(v))};
 }
 
 template <class Matrix>

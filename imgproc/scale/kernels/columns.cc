@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace vorlex::scaling {
 namespace {
@@ -13,27 +14,27 @@ constexpr uint8_t kNoSample = 0x80;
 // Stores vector_at(x) for x = 0, 16, ..., and of the last one only what fits.
 template <class VectorAt>
 VORLEX_INLINE void fill_row(uint8_t* out, int bytes, VectorAt vector_at) {
-  for (int x = 0; x < bytes; x += kVectorBytes) {
-    const u8x16 vector = vector_at(x);
-    if (x + kVectorBytes <= bytes) [[likely]] {
-      store(out + x, vector);
-    } else {
-      uint8_t last[kVectorBytes];
-      store(last, vector);
-      std::memcpy(out + x, last, bytes - x);
-    }
+  const ptrdiff_t whole = bytes & -kVectorBytes;
+  ptrdiff_t x = 0;
+  for (; x < whole; x += kVectorBytes) store(out + x, vector_at(x));
+  if (x < bytes) {
+    uint8_t last[kVectorBytes];
+    store(last, vector_at(x));
+    std::memcpy(out + x, last, bytes - x);
   }
 }
 
 }  // namespace
 
-// The lookups and pulls of the next `count` taps.
+// The lookups and pulls of the next `count` taps. The taps advance in a copy, which the stores of bytes cannot alias,
+// so that it stays in registers.
 VORLEX_INLINE void Columns::place_taps(Taps& taps, int count, int pixel_bytes, int sample_bytes) {
   const int last_offset = std::max(source_bytes_ - kVectorBytes, 0);
   int window = 0;
   int offset = 0;
+  Taps remaining = taps;
   for (unsigned x = 0, sample = 0; count > 0; --count) {
-    const Tap tap = taps.next();
+    const Tap tap = remaining.next();
     const int first = std::min(tap.near, tap.far) * pixel_bytes;
     const int end = (std::max(tap.near, tap.far) + 1) * pixel_bytes;
     for (int byte = 0; byte < pixel_bytes; byte += sample_bytes, x += sample_bytes) {
@@ -52,6 +53,7 @@ VORLEX_INLINE void Columns::place_taps(Taps& taps, int count, int pixel_bytes, i
       pulls_[sample++] = tap.pull;
     }
   }
+  taps = remaining;
 }
 
 void Columns::plan(Layout layout, Taps& taps, int count) {
@@ -86,10 +88,11 @@ VORLEX_INLINE const uint8_t* Columns::readable(const uint8_t* row, uint8_t (&spa
 
 // The samples of the vector of outputs at byte x.
 template <int kWindows>
-VORLEX_INLINE SamplePairs Columns::gather(const uint8_t* row, int x) const {
+VORLEX_INLINE SamplePairs Columns::gather(const uint8_t* row, ptrdiff_t x) const {
   const size_t group = static_cast<size_t>(x) / kGroupBytes;
   const auto pick = [&](int window, size_t g) {
-    return lookup(load<u8x16>(row + offsets_[window][g]), load<u8x16>(indexes_[window][g]));
+    return lookup(load<u8x16>(row + offsets_[window][g]),
+                  load<u8x16>(std::assume_aligned<kVectorBytes>(indexes_[window][g])));
   };
   SamplePairs pairs = {pick(0, group), pick(0, group + 1)};
   for (int window = 1; window < (kWindows == kAnyWindows ? windows_ : kWindows); ++window) {
@@ -102,13 +105,10 @@ VORLEX_INLINE SamplePairs Columns::gather(const uint8_t* row, int x) const {
 template <class Mixer, int kWindows>
 void Columns::reduce(const uint8_t* upper, const uint8_t* lower, uint8_t* out) const {
   if (upper == lower) {
-    fill_row(out, output_bytes_, [&](int x) {
-      const SamplePairs pairs = gather<kWindows>(upper, x);
-      return Mixer::mean(pairs, pairs);
-    });
+    fill_row(out, output_bytes_, [&](ptrdiff_t x) { return Mixer::mean(gather<kWindows>(upper, x)); });
   } else {
     fill_row(out, output_bytes_,
-             [&](int x) { return Mixer::mean(gather<kWindows>(upper, x), gather<kWindows>(lower, x)); });
+             [&](ptrdiff_t x) { return Mixer::mean(gather<kWindows>(upper, x), gather<kWindows>(lower, x)); });
   }
 }
 
@@ -131,7 +131,7 @@ void Columns::reduce_row(const uint8_t* upper, const uint8_t* lower, uint8_t* ou
 template <class Mixer>
 void Columns::enlarge(const uint8_t* row, uint8_t* out) const {
   using Sample = typename Mixer::Sample;
-  fill_row(out, output_bytes_, [&](int x) {
+  fill_row(out, output_bytes_, [&](ptrdiff_t x) {
     const SamplePairs pairs = gather<1>(row, x);
     const int16_t* pulls = &pulls_[x / sizeof(Sample)];
     return Mixer::mix(pairs.near<Sample>(), pairs.far<Sample>(),

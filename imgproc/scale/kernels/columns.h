@@ -8,6 +8,7 @@
 //   pairs     a b c d e f g h i j k l m n o p
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "imgproc/scale/kernels/layout.h"
@@ -37,7 +38,7 @@ class Columns {
   const uint8_t* readable(const uint8_t* row, uint8_t (&spare)[kVectorBytes]) const;
 
   template <int kWindows>
-  SamplePairs gather(const uint8_t* row, int x) const;
+  SamplePairs gather(const uint8_t* row, ptrdiff_t x) const;
   template <class Mixer, int kWindows>
   void reduce(const uint8_t* upper, const uint8_t* lower, uint8_t* out) const;
   template <class Mixer>

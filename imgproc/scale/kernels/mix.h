@@ -34,8 +34,8 @@ VORLEX_INLINE simd::i16x8 mix_lanes(simd::i16x8 near, simd::i16x8 far, simd::i16
   return near + simd::mul_high(near - far, pull - simd::as<int16_t>(near > far));
 }
 
-// In each mixer, mean() averages two pairs. A sample counted twice gives the same truncated mean as counted once, so
-// it serves for outputs of one and two samples too.
+// In each mixer, mean() averages two pairs, or one pair counted twice. A sample counted twice gives the same truncated
+// mean as counted once, so it serves for outputs of one and two samples too.
 struct ByteMixer {
   using Sample = uint8_t;
 
@@ -43,6 +43,11 @@ struct ByteMixer {
     using namespace simd;
     return narrow_sat<uint8_t, 2>(as<int16_t>(add_pairs(upper.low) + add_pairs(lower.low)),
                                   as<int16_t>(add_pairs(upper.high) + add_pairs(lower.high)));
+  }
+
+  static VORLEX_INLINE simd::u8x16 mean(SamplePairs pairs) {
+    using namespace simd;
+    return narrow_sat<uint8_t, 1>(as<int16_t>(add_pairs(pairs.low)), as<int16_t>(add_pairs(pairs.high)));
   }
 
   static VORLEX_INLINE simd::u8x16 half_way(simd::u8x16 a, simd::u8x16 b) { return simd::avg_floor(a, b); }
@@ -64,6 +69,8 @@ struct WordMixer {
     };
     return as<uint8_t>(narrow_sat<uint16_t, 2>(sum(upper.low) + sum(lower.low), sum(upper.high) + sum(lower.high)));
   }
+
+  static VORLEX_INLINE simd::u8x16 mean(SamplePairs pairs) { return mean(pairs, pairs); }
 };
 
 struct FieldMixer {
@@ -73,6 +80,8 @@ struct FieldMixer {
     return by_field([](auto a, auto b, auto c, auto d) { return (a + b + c + d) >> 2; }, upper.near<Sample>(),
                     upper.far<Sample>(), lower.near<Sample>(), lower.far<Sample>());
   }
+
+  static VORLEX_INLINE simd::u8x16 mean(SamplePairs pairs) { return mean(pairs, pairs); }
 
   // The bits that both have, and half of the others, less those that would fall into the field below.
   static VORLEX_INLINE simd::u8x16 half_way(simd::u8x16 a, simd::u8x16 b) {
