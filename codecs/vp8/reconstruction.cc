@@ -30,6 +30,17 @@ VORLEX_INLINE void add_rows(Plane at, const PairRows& rows) {
   }
 }
 
+// Adds a residual that all four rows share. As bytes, its part above 0 and its part below: one of them is 0, so the
+// saturating sum and difference clamp as the widened sum would, and the rows need not widen.
+VORLEX_INLINE void add_rows(Plane at, i16x8 row) {
+  const u8x16 up = narrow_sat<uint8_t>(row, row);
+  const u8x16 down = narrow_sat<uint8_t>(-row, -row);
+#pragma GCC unroll 2
+  for (int y = 0; y < 4; y += 2) {
+    store_halves(at.row(y), at.row(y + 1), sub_sat(add_sat(load_halves(at.row(y), at.row(y + 1)), up), down));
+  }
+}
+
 // Adds the residuals of `blocks` to their prediction. `place` tells where the pair that starts at a block lies.
 template <class PlaceOfPair>
 VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, const Dequantiser& factors, uint32_t blocks,
@@ -38,7 +49,7 @@ VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, const Dequantiser& fa
   for (uint32_t todo = pairs_of(blocks) & ~with_ac; todo != 0; todo &= todo - 1) {
     const int block = std::countr_zero(todo);
     const i16x8 row = transform_dc_only(coefficients.pairs[block >> 1], factors);
-    add_rows(place(block), {row, row, row, row});
+    add_rows(place(block), row);
   }
   for (uint32_t todo = with_ac; todo != 0; todo &= todo - 1) {
     const int block = std::countr_zero(todo);
