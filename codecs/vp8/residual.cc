@@ -53,10 +53,12 @@ constexpr int kLastPosition = 15;
 // Reads a block that is known not to be empty, from node 1 of `probs`, and gives the position where it ended.
 VORLEX_INLINE int read_tokens_from(qvp8td_bool_dec& bits, const Odds* probs, int16_t* block) {
   for (;;) {
-    while (!bits.read(probs[1])) {
-      const uint32_t step = probs[TokenReader::kNext].packed;
-      if (step == 0) return kLastPosition;
-      probs += step;
+    if (!bits.read(probs[1])) {
+      do {
+        const uint32_t step = probs[TokenReader::kNext].packed;
+        if (step == 0) return kLastPosition;
+        probs += step;
+      } while (!bits.read(probs[1]));
     }
     int magnitude = 1;
     int context = 1;
