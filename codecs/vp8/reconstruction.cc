@@ -41,6 +41,30 @@ VORLEX_INLINE void add_rows(Plane at, i16x8 row) {
   }
 }
 
+// The same for a row of four luma blocks, whose residuals `left` and `right` give a row of, two blocks each.
+VORLEX_INLINE void add_rows(Plane at, i16x8 left, i16x8 right) {
+  const u8x16 up = narrow_sat<uint8_t>(left, right);
+  const u8x16 down = narrow_sat<uint8_t>(-left, -right);
+#pragma GCC unroll 4
+  for (int y = 0; y < 4; ++y) store(at.row(y), sub_sat(add_sat(load<u8x16>(at.row(y)), up), down));
+}
+
+// Adds the residuals of the rows of four luma blocks among `blocks` that have no AC coefficients, a row at a time, and
+// gives the blocks that are left. Where the Walsh transform gives every block its DC, most rows are such.
+VORLEX_INLINE uint32_t add_rows_of_dc_only(Plane luma, Coefficients& coefficients, const Dequantiser& factors,
+                                           uint32_t blocks) {
+  constexpr uint32_t kRow = 0xF;
+  const uint32_t dc_only = blocks & ~coefficients.has_ac;
+#pragma GCC unroll 4
+  for (int y = 0; y < 4; ++y) {
+    if ((dc_only >> 4 * y & kRow) != kRow) continue;
+    const i16x8 left = transform_dc_only(coefficients.pairs[2 * y], factors);
+    add_rows(luma.at(0, 4 * y), left, transform_dc_only(coefficients.pairs[2 * y + 1], factors));
+    blocks &= ~(kRow << 4 * y);
+  }
+  return blocks;
+}
+
 // Adds the residuals of `blocks` to their prediction. `place` tells where the pair that starts at a block lies.
 template <class PlaceOfPair>
 VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, const Dequantiser& factors, uint32_t blocks,
@@ -114,7 +138,8 @@ void reconstruct_whole_luma(const Place& at, Mode mode, Coefficients& coefficien
     qvp8t_itdq_inv_walsh4x4(coefficients);
     blocks = kLumaBlocks;
   }
-  qvp8t_recon(coefficients, coefficients.factors->y1_after_y2, blocks,
+  const Dequantiser& factors = coefficients.factors->y1_after_y2;
+  qvp8t_recon(coefficients, factors, add_rows_of_dc_only(luma, coefficients, factors, blocks),
               [luma](int block) { return luma.at(block % 4 * 4, block / 4 * 4); });
 }
 
