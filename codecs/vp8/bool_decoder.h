@@ -85,7 +85,10 @@ class qvp8td_bool_dec {
   using Window = unsigned long;  // As wide as a register.
   static constexpr int kTopByte = 8 * (sizeof(Window) - 1);
   static constexpr Window kFullRange = Window{255} << kTopByte;
-  static constexpr uint32_t kEven = 128;
+
+  // The odds of a sign or of a flag in a header: one half.
+  struct Even {};
+  static constexpr Even kEven = {};
 
   VORLEX_INLINE Window normalise_and_split(uint32_t probability) {
     return normalise_and_split(probability, Window{256 - probability} << (kTopByte - 8));
@@ -103,6 +106,20 @@ class qvp8td_bool_dec {
   // `complement` is 256 minus the probability, just below the top byte, and what lies lower than that is ignored.
   VORLEX_INLINE Window normalise_and_split(uint32_t multiplier, Window complement) {
     const Window early_product = (range_ >> 8) * multiplier;
+    const int shift = normalise();
+    const Window product = sizeof(Window) == 4 ? (range_ >> 8) * multiplier : early_product << shift;
+    // 1 + ((range - 1) * probability >> 8), in the top byte.
+    return (product + complement) & kFullRange;
+  }
+
+  // At even odds that is (range + 1) / 2, which a shift gives, as the range has no bits below its top byte.
+  VORLEX_INLINE Window normalise_and_split(Even /*odds*/) {
+    normalise();
+    return ((range_ >> 1) + (Window{1} << (kTopByte - 1))) & kFullRange;
+  }
+
+  // Shifts the range up to fill its top byte, and gives by how much.
+  VORLEX_INLINE int normalise() {
     const int shift = __builtin_clzl(range_);
     range_ <<= shift;
     value_ <<= shift;
@@ -110,9 +127,7 @@ class qvp8td_bool_dec {
     if (spare_bits_ < 0) [[unlikely]] {
       qvp8td_bool_decoder_fill();
     }
-    const Window product = sizeof(Window) == 4 ? (range_ >> 8) * multiplier : early_product << shift;
-    // 1 + ((range - 1) * probability >> 8), in the top byte.
-    return (product + complement) & kFullRange;
+    return shift;
   }
 
   // Takes all but one byte of a window. The top byte has 0 to 7 bits left.

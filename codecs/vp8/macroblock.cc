@@ -1,5 +1,7 @@
 #include "codecs/vp8/macroblock.h"
 
+#include "platform/bytes.h"
+
 namespace vorlex::vp8 {
 inline namespace VORLEX_SIMD_WIDTH {
 namespace {
@@ -46,13 +48,17 @@ void qvp8td_kfread_modes(FrameHeader& header, ModeContext& above, ModeContext& l
   mb.skip_coeff = header.has_skip_flags && bits.read_bit(header.prob_skip_false) != 0;
   mb.luma_mode = read_luma_mode(bits);
   if (mb.luma_mode == kBPred) {
+    // Gathered in a register, a row at a time, rather than stored one by one through `mb`.
     for (int y = 0; y < 4; ++y) {
       SubblockMode mode = left.modes[y];
+      uint32_t row = 0;
 #pragma GCC unroll 4
       for (int x = 0; x < 4; ++x) {
         mode = read_subblock_mode(bits, kSubblockModeOdds.by_context[above.modes[x]][mode]);
-        mb.subblock_modes[4 * y + x] = above.modes[x] = mode;
+        above.modes[x] = mode;
+        row |= uint32_t{mode} << 8 * x;
       }
+      store_le(&mb.subblock_modes[4 * y], row);
       left.modes[y] = mode;
     }
   } else {

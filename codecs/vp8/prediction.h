@@ -3,6 +3,7 @@
 
 #include "codecs/shared/intra_prediction.h"
 #include "codecs/vp8/macroblock.h"
+#include "platform/compiler.h"
 
 namespace vorlex::vp8 {
 
@@ -27,6 +28,9 @@ VORLEX_INLINE void predict_true_motion(Plane block) {
 // The luma of a macroblock, or both its chroma blocks.
 template <int kSide, class... Planes>
 VORLEX_INLINE void predict_blocks(Mode mode, bool has_above, bool has_left, Planes... blocks) {
+  // Each predictor finds its own rows: the compiler would otherwise work out every row's address ahead, for all of them
+  // and for the residuals after them, more than 32-bit ARM has registers for.
+  (compute_here(blocks.data), ...);
   if (mode == kDcPred) {
     (intra::predict_dc<kSide>(blocks, has_above, has_left), ...);
   } else if (mode == kVPred) {

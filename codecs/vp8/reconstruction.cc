@@ -30,6 +30,41 @@ VORLEX_INLINE void add_rows(Plane at, const PairRows& rows) {
   }
 }
 
+// Adds a residual that all four rows share. As bytes, its part above 0 and its part below: one of them is 0, so the
+// saturating sum and difference clamp as the widened sum would, and the rows need not widen.
+VORLEX_INLINE void add_rows(Plane at, i16x8 row) {
+  const u8x16 up = narrow_sat<uint8_t>(row, row);
+  const u8x16 down = narrow_sat<uint8_t>(-row, -row);
+#pragma GCC unroll 2
+  for (int y = 0; y < 4; y += 2) {
+    store_halves(at.row(y), at.row(y + 1), sub_sat(add_sat(load_halves(at.row(y), at.row(y + 1)), up), down));
+  }
+}
+
+// The same for a row of four luma blocks, whose residuals `left` and `right` give a row of, two blocks each.
+VORLEX_INLINE void add_rows(Plane at, i16x8 left, i16x8 right) {
+  const u8x16 up = narrow_sat<uint8_t>(left, right);
+  const u8x16 down = narrow_sat<uint8_t>(-left, -right);
+#pragma GCC unroll 4
+  for (int y = 0; y < 4; ++y) store(at.row(y), sub_sat(add_sat(load<u8x16>(at.row(y)), up), down));
+}
+
+// Adds the residuals of the rows of four luma blocks among `blocks` that have no AC coefficients, a row at a time, and
+// gives the blocks that are left. Where the Walsh transform gives every block its DC, most rows are such.
+VORLEX_INLINE uint32_t add_rows_of_dc_only(Plane luma, Coefficients& coefficients, const Dequantiser& factors,
+                                           uint32_t blocks) {
+  constexpr uint32_t kRow = 0xF;
+  const uint32_t dc_only = blocks & ~coefficients.has_ac;
+#pragma GCC unroll 4
+  for (int y = 0; y < 4; ++y) {
+    if ((dc_only >> 4 * y & kRow) != kRow) continue;
+    const i16x8 left = transform_dc_only(coefficients.pairs[2 * y], factors);
+    add_rows(luma.at(0, 4 * y), left, transform_dc_only(coefficients.pairs[2 * y + 1], factors));
+    blocks &= ~(kRow << 4 * y);
+  }
+  return blocks;
+}
+
 // Adds the residuals of `blocks` to their prediction. `place` tells where the pair that starts at a block lies.
 template <class PlaceOfPair>
 VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, const Dequantiser& factors, uint32_t blocks,
@@ -38,7 +73,7 @@ VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, const Dequantiser& fa
   for (uint32_t todo = pairs_of(blocks) & ~with_ac; todo != 0; todo &= todo - 1) {
     const int block = std::countr_zero(todo);
     const i16x8 row = transform_dc_only(coefficients.pairs[block >> 1], factors);
-    add_rows(place(block), {row, row, row, row});
+    add_rows(place(block), row);
   }
   for (uint32_t todo = with_ac; todo != 0; todo &= todo - 1) {
     const int block = std::countr_zero(todo);
@@ -103,7 +138,8 @@ void reconstruct_whole_luma(const Place& at, Mode mode, Coefficients& coefficien
     qvp8t_itdq_inv_walsh4x4(coefficients);
     blocks = kLumaBlocks;
   }
-  qvp8t_recon(coefficients, coefficients.factors->y1_after_y2, blocks,
+  const Dequantiser& factors = coefficients.factors->y1_after_y2;
+  qvp8t_recon(coefficients, factors, add_rows_of_dc_only(luma, coefficients, factors, blocks),
               [luma](int block) { return luma.at(block % 4 * 4, block / 4 * 4); });
 }
 

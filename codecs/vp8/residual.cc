@@ -50,13 +50,16 @@ VORLEX_INLINE int read_large_magnitude(qvp8td_bool_dec& bits, const Odds* probs)
 
 constexpr int kLastPosition = 15;
 
-// Reads a block that is known not to be empty, from node 1 of `probs`, and gives the position where it ended.
-VORLEX_INLINE int read_tokens_from(qvp8td_bool_dec& bits, const Odds* probs, int16_t* block) {
+// Reads a block that is known not to be empty, from node 1 of `probs`, and gives 1 if it has tokens past its first
+// position, else 0.
+VORLEX_INLINE uint32_t read_tokens_from(qvp8td_bool_dec& bits, const Odds* probs, int16_t* block) {
   for (;;) {
-    while (!bits.read(probs[1])) {
-      const uint32_t step = probs[TokenReader::kNext].packed;
-      if (step == 0) return kLastPosition;
-      probs += step;
+    if (!bits.read(probs[1])) {
+      do {
+        const uint32_t step = probs[TokenReader::kNext].packed;
+        if (step == 0) return 1;
+        probs += step;
+      } while (!bits.read(probs[1]));
     }
     int magnitude = 1;
     int context = 1;
@@ -66,18 +69,18 @@ VORLEX_INLINE int read_tokens_from(qvp8td_bool_dec& bits, const Odds* probs, int
     }
     block[probs[TokenReader::kPlace].packed] = static_cast<int16_t>(bits.apply_sign(magnitude));
     const uint32_t step = probs[TokenReader::kNext].packed;
-    if (step == 0) return kLastPosition;
+    if (step == 0) return 1;
     probs += step + 16 * context;
-    if (!bits.read(probs[0])) return static_cast<int>(probs[TokenReader::kIndex].packed);
+    if (!bits.read(probs[0])) return probs[TokenReader::kEndsPastFirst].packed;
   }
 }
 
 // The same out of line: each of a macroblock's blocks calls it from a place of its own.
-__attribute__((noinline)) int read_tokens(qvp8td_bool_dec& partition, const Odds* probs, int16_t* block) {
+__attribute__((noinline)) uint32_t read_tokens(qvp8td_bool_dec& partition, const Odds* probs, int16_t* block) {
   qvp8td_bool_dec bits = partition;
-  const int end = read_tokens_from(bits, probs, block);
+  const uint32_t past_first = read_tokens_from(bits, probs, block);
   partition = bits;
-  return end;
+  return past_first;
 }
 
 // The bits of the blocks that have tokens, and of those that have some past the first position.
@@ -125,10 +128,10 @@ VORLEX_INLINE void read_block(qvp8td_bool_dec& bits, const Odds* const (&first)[
   if (!has_tokens) return;
   // Through a copy, whose address alone the call takes, so that `bits` stays in registers between blocks.
   qvp8td_bool_dec across_call = bits;
-  const int end = read_tokens(across_call, probs, coefficients.block(kPlace.index));
+  const uint32_t past_first = read_tokens(across_call, probs, coefficients.block(kPlace.index));
   bits = across_call;
   coded.any |= 1U << kPlace.index;
-  if (end > 1) coded.ac |= 1U << kPlace.index;
+  coded.ac |= past_first << kPlace.index;
 }
 
 template <size_t... kOthers>
@@ -147,7 +150,7 @@ TokenReader::TokenReader(const FrameHeader& header) {
       for (int context = 0; context < kTokenContexts; ++context) {
         const uint8_t* probabilities = header.coef_probs[type][kBands[i]][context];
         std::transform(probabilities, probabilities + kTokenNodes, position[context], Odds::of);
-        position[context][kIndex] = {uint32_t(i)};
+        position[context][kEndsPastFirst] = {i > 1 ? 1U : 0U};
         position[context][kNext] = {i == kLastPosition ? 0 : uint32_t(16 * (std::size(position) - context))};
         position[context][kPlace] = {uint32_t(qvp8td_default_zig_zag1d[i] / 4 * 8 + qvp8td_default_zig_zag1d[i] % 4)};
       }

@@ -31,11 +31,12 @@ class TokenReader {
                         Coefficients& coefficients) const;
 
   // The probabilities of a token at one position of a block, by context. The rows are padded, to be indexed by a
-  // shift, and their last three entries hold, in place of odds, the position, how many entries on the first row of
-  // the next position lies (0 at the last position), and the position's place in a BlockPair: the token loop then
-  // needs neither a count nor the start of the table.
+  // shift, and their last three entries hold, in place of odds, whether a block that ends here has coefficients past
+  // its first position (1 or 0), how many entries on the first row of the next position lies (0 at the last
+  // position), and the position's place in a BlockPair: the token loop then needs neither a count nor the start of
+  // the table.
   using Position = Odds[kTokenContexts][16];
-  static constexpr int kIndex = 13;
+  static constexpr int kEndsPastFirst = 13;
   static constexpr int kNext = 14;
   static constexpr int kPlace = 15;
 

@@ -27,8 +27,12 @@ VORLEX_INLINE void transpose_apart(PairRows& v) { simd::transpose(v); }
 // Transposes both blocks in place.
 VORLEX_INLINE void transpose_side_by_side(PairRows& v) { simd::transpose_halves(v); }
 
-// Neither factor fits a lane in 65536ths, so each is applied as 1 plus what is left.
-VORLEX_INLINE i16x8 times_sine(i16x8 x) { return x + simd::mul_high(x, simd::splat<i16x8>(35468 - 65536)); }
+// Neither factor fits a lane in 65536ths, so each is applied as 1 plus what is left. The sine's is even, so it fits in
+// 32768ths where the processor doubles a product by itself.
+VORLEX_INLINE i16x8 times_sine(i16x8 x) {
+  if constexpr (simd::kNativeDoubledProducts) return simd::mul_high_doubled(x, simd::splat<i16x8>(35468 / 2));
+  return x + simd::mul_high(x, simd::splat<i16x8>(35468 - 65536));
+}
 VORLEX_INLINE i16x8 times_cosine(i16x8 x) { return simd::add_sat(x, simd::mul_high(x, simd::splat<i16x8>(20091))); }
 
 VORLEX_INLINE void dct_pass(PairRows& v) {

@@ -56,6 +56,7 @@ inline constexpr bool kNativePlaneLoads = true;
 inline constexpr bool kFewerScalarInstructions = true;
 inline constexpr bool kNativeTransposes = true;
 inline constexpr bool kNativeDotPairs = false;
+inline constexpr bool kNativeDoubledProducts = true;
 
 // Defines `name` on lanes of type T as one instruction.
 #define VORLEX_LANE_OP(name, T, intrinsic) \
@@ -85,6 +86,7 @@ VORLEX_LANE_OP(avg_round, uint16_t, vrhaddq_u16)
 VORLEX_LANE_OP(avg_floor, uint8_t, vhaddq_u8)
 VORLEX_LANE_OP(avg_floor, uint16_t, vhaddq_u16)
 VORLEX_LANE_OP(mul_high_round, int16_t, vqrdmulhq_s16)
+VORLEX_LANE_OP(mul_high_doubled, int16_t, vqdmulhq_s16)
 
 #undef VORLEX_LANE_OP
 

@@ -11,6 +11,7 @@
 //   shift_right_round<n>(a)          i16, i32: (a + (1 << n - 1)) >> n; on i32 the sum must not overflow
 //   mul_high(a, b)                   i16: a * b >> 16, unless both are -32768
 //   mul_high_round(a, b)             i16: (a * b + 0x4000) >> 15, unless both are -32768
+//   mul_high_doubled(a, b)           i16: a * b >> 15, unless both are -32768
 //   dot_low, dot_high (a, j, b, k)   half the lanes of i16 vectors: a * j + b * k as i32; j and k may be constants
 //   product_low, product_high (a, j) half the lanes of an i16 vector: a * j as i32; j may be a constant
 //   dot_add_low, ..._high, product_add_low, ..._high (s, ...)   s + the same
@@ -58,6 +59,9 @@
 // shuffles and a last one pairs the halves.
 //
 // kNativeDotPairs tells whether dot_pairs is one instruction; elsewhere it widens and multiplies each half apart.
+//
+// kNativeDoubledProducts tells whether mul_high_doubled is one instruction; elsewhere it takes five, and mul_high
+// one.
 //
 // kFewerScalarInstructions tells how a hot scalar loop is best written. On ARM, for fewer instructions: the compiler
 // selects by a condition without a branch, and a load with a register offset is one instruction. On x86-64, for a

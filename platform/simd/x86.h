@@ -20,6 +20,7 @@ inline constexpr bool kNativePlaneLoads = false;
 inline constexpr bool kFewerScalarInstructions = false;
 inline constexpr bool kNativeTransposes = false;
 inline constexpr bool kNativeDotPairs = true;
+inline constexpr bool kNativeDoubledProducts = false;
 
 template <class V>
 VORLEX_INLINE V load(const void* from) {
@@ -187,6 +188,12 @@ VORLEX_INLINE Like<int8_t, V> sub_quarter(V a, V b) {
 template <class V>
 VORLEX_INLINE V avg_floor(V a, V b) {
   return avg_round(a, b) - ((a ^ b) & 1);
+}
+
+// The high half of the product, shifted up, and the top bit of the low half.
+template <class V>
+VORLEX_INLINE V mul_high_doubled(V a, V b) {
+  return (mul_high(a, b) << 1) | as<int16_t>(as<uint16_t>(a * b) >> 15);
 }
 
 template <int kShift, class V>

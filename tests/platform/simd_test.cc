@@ -86,6 +86,7 @@ TEST(Simd, Arithmetic) {
   CHECK(int32_t, shift_right_round<10>(a >> 1), ((x >> 1) + 512) >> 10);
   CHECK(int16_t, mul_high(a, b | 1), (x * (y | 1)) >> 16);
   CHECK(int16_t, mul_high_round(a, b | 1), (x * (y | 1) + 0x4000) >> 15);
+  CHECK(int16_t, mul_high_doubled(a, b | 1), (x * (y | 1)) >> 15);
   CHECK(uint8_t, sub_quarter(a, b), (x - y) >> 2);
   CHECK(int16_t, dot_low(a, 2841, b, -565), x * 2841 - y * 565);
   CHECK(int16_t, dot_high(a, -32768, b, 7), in[n / 2 + i] * -32768 + in[n + n / 2 + i] * 7);
