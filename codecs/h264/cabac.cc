@@ -173,6 +173,20 @@ class CabacReader {
     return value - 1;
   }
 
+  // The bins of a magnitude from 2 up, which all take one context. On x86-64 its word stays in a register from one bin
+  // to the next, where a store and a load would lie on the chain between them; ARM's bins take it from memory.
+  VORLEX_INLINE int unary_magnitude(CabacContext& context) {
+    CabacContext held = context;
+    CabacContext& used = simd::kFewerScalarInstructions ? context : held;
+    int magnitude = 2;
+#pragma GCC unroll 1
+    for (; magnitude < kEscapeMagnitude; ++magnitude) {
+      if (engine_.cabac_decode(used) == 0) break;
+    }
+    context = used;
+    return magnitude;
+  }
+
   // Lists the steps of the positions that have a level, and returns the end of the list.
   template <BlockKind kKind>
   VORLEX_INLINE Step* read_significance_map(const Step* steps, Step* found) {
@@ -210,10 +224,7 @@ class CabacReader {
       } else {
         const int context = q264td_tbl_cabac_abs_base[kKind] + kLevelHistories[history].further_bins;
         history = kLevelHistories[history].after_larger;
-#pragma GCC unroll 1
-        for (magnitude = 2; magnitude < kEscapeMagnitude; ++magnitude) {
-          if (bin(context) == 0) break;
-        }
+        magnitude = unary_magnitude(state_.contexts[context]);
         if (magnitude == kEscapeMagnitude) [[unlikely]] {
           magnitude += read_escape();
         }
