@@ -129,7 +129,7 @@ struct SubblockFilter {
     const Masks<V> masks = test_lines(q, limits.subblock_edge, limits);
     const Signed<V> w = filter_value(q, outer_taps(q) & ~masks.low_variance) & masks.filtered;
     const Signed<V> inner = eighth(w, 4);
-    const Signed<V> outer = to_signed(avg_round(as<uint8_t>(inner) ^ 0x80, splat<V>(0x80))) & masks.low_variance;
+    const Signed<V> outer = shift_right_round<1>(inner) & masks.low_variance;
     adjust(q, 0, eighth(w, 3), inner);
     adjust(q, 1, outer, outer);
   }

@@ -96,6 +96,11 @@ VORLEX_INLINE i16x8 abs(i16x8 a) { return as<int16_t>(vabsq_s16(neon::raw(a))); 
 VORLEX_INLINE i32x4 abs(i32x4 a) { return as<int32_t>(vabsq_s32(neon::raw(a))); }
 
 template <int kShift>
+VORLEX_INLINE i8x16 shift_right_round(i8x16 a) {
+  return as<int8_t>(vrshrq_n_s8(neon::raw(a), kShift));
+}
+
+template <int kShift>
 VORLEX_INLINE i16x8 shift_right_round(i16x8 a) {
   return as<int16_t>(vrshrq_n_s16(neon::raw(a), kShift));
 }
