@@ -57,6 +57,7 @@ inline constexpr bool kFewerScalarInstructions = true;
 inline constexpr bool kNativeTransposes = true;
 inline constexpr bool kNativeDotPairs = false;
 inline constexpr bool kNativeDoubledProducts = true;
+inline constexpr bool kNativeShiftingNarrows = true;
 
 // Defines `name` on lanes of type T as one instruction.
 #define VORLEX_LANE_OP(name, T, intrinsic) \

@@ -63,6 +63,8 @@
 // kNativeDoubledProducts tells whether mul_high_doubled is one instruction; elsewhere it takes five, and mul_high
 // one.
 //
+// kNativeShiftingNarrows tells whether narrow_sat shifts in the same instruction; elsewhere the shift is one more.
+//
 // kFewerScalarInstructions tells how a hot scalar loop is best written. On ARM, for fewer instructions: the compiler
 // selects by a condition without a branch, and a load with a register offset is one instruction. On x86-64, for a
 // short chain from one result to the next: the compiler may branch on a selection, so masks stand in for it, and a

@@ -21,6 +21,7 @@ inline constexpr bool kFewerScalarInstructions = false;
 inline constexpr bool kNativeTransposes = false;
 inline constexpr bool kNativeDotPairs = true;
 inline constexpr bool kNativeDoubledProducts = false;
+inline constexpr bool kNativeShiftingNarrows = false;
 
 template <class V>
 VORLEX_INLINE V load(const void* from) {
