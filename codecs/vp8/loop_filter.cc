@@ -109,6 +109,32 @@ VORLEX_INLINE S weighted(S w, int16_t factor) {
                              mul_high_round(as<int16_t>(zip_high(S{}, w)), mirrored));
 }
 
+template <class S>
+struct Weights {
+  S inner;
+  S middle;
+  S outer;
+};
+
+// weighted() by 27, 18 and 9. Where a narrowing shifts by itself, the three come from one product of w in wide lanes,
+// with a sum each in place of two multiplications.
+template <class S>
+VORLEX_INLINE Weights<S> weigh(S w) {
+  if constexpr (kNativeShiftingNarrows) {
+    const auto low = widen_low(w) * 9;
+    const auto high = widen_high(w) * 9;
+    const auto outer_low = low + 63;
+    const auto outer_high = high + 63;
+    const auto middle_low = outer_low + low;
+    const auto middle_high = outer_high + high;
+    return {.inner = narrow_sat<int8_t, 7>(middle_low + low, middle_high + high),
+            .middle = narrow_sat<int8_t, 7>(middle_low, middle_high),
+            .outer = narrow_sat<int8_t, 7>(outer_low, outer_high)};
+  } else {
+    return {weighted(w, 27), weighted(w, 18), weighted(w, 9)};
+  }
+}
+
 struct SimpleFilter {
   static constexpr size_t kRead = 4;
   static constexpr size_t kChanged = 2;
@@ -129,7 +155,7 @@ struct SubblockFilter {
     const Masks<V> masks = test_lines(q, limits.subblock_edge, limits);
     const Signed<V> w = filter_value(q, outer_taps(q) & ~masks.low_variance) & masks.filtered;
     const Signed<V> inner = eighth(w, 4);
-    const Signed<V> outer = to_signed(avg_round(as<uint8_t>(inner) ^ 0x80, splat<V>(0x80))) & masks.low_variance;
+    const Signed<V> outer = shift_right_round<1>(inner) & masks.low_variance;
     adjust(q, 0, eighth(w, 3), inner);
     adjust(q, 1, outer, outer);
   }
@@ -145,9 +171,7 @@ struct MacroblockFilter {
     const Signed<V> w = filter_value(q, outer_taps(q)) & masks.filtered;
     const Signed<V> sharp = w & ~masks.low_variance;
     const Signed<V> smooth = w & masks.low_variance;
-    const Signed<V> inner = weighted(smooth, 27);
-    const Signed<V> middle = weighted(smooth, 18);
-    const Signed<V> outer = weighted(smooth, 9);
+    const auto [inner, middle, outer] = weigh(smooth);
     adjust(q, 0, eighth(sharp, 3) | inner, eighth(sharp, 4) | inner);
     adjust(q, 1, middle, middle);
     adjust(q, 2, outer, outer);

@@ -57,6 +57,7 @@ inline constexpr bool kFewerScalarInstructions = true;
 inline constexpr bool kNativeTransposes = true;
 inline constexpr bool kNativeDotPairs = false;
 inline constexpr bool kNativeDoubledProducts = true;
+inline constexpr bool kNativeShiftingNarrows = true;
 
 // Defines `name` on lanes of type T as one instruction.
 #define VORLEX_LANE_OP(name, T, intrinsic) \
@@ -94,6 +95,11 @@ VORLEX_INLINE i8x16 sub_quarter(u8x16 a, u8x16 b) { return as<int8_t>(vhsubq_u8(
 
 VORLEX_INLINE i16x8 abs(i16x8 a) { return as<int16_t>(vabsq_s16(neon::raw(a))); }
 VORLEX_INLINE i32x4 abs(i32x4 a) { return as<int32_t>(vabsq_s32(neon::raw(a))); }
+
+template <int kShift>
+VORLEX_INLINE i8x16 shift_right_round(i8x16 a) {
+  return as<int8_t>(vrshrq_n_s8(neon::raw(a), kShift));
+}
 
 template <int kShift>
 VORLEX_INLINE i16x8 shift_right_round(i16x8 a) {

@@ -8,7 +8,7 @@
 //   abs_diff(a, b)                   u8: |a - b|
 //   avg_round, avg_floor (a, b)      u8, u16: (a + b + 1) >> 1 and (a + b) >> 1
 //   sub_quarter(a, b)                u8 to i8: (a - b) >> 2
-//   shift_right_round<n>(a)          i16, i32: (a + (1 << n - 1)) >> n; on i32 the sum must not overflow
+//   shift_right_round<n>(a)          i8, i16, i32: (a + (1 << n - 1)) >> n; on i32 the sum must not overflow
 //   mul_high(a, b)                   i16: a * b >> 16, unless both are -32768
 //   mul_high_round(a, b)             i16: (a * b + 0x4000) >> 15, unless both are -32768
 //   mul_high_doubled(a, b)           i16: a * b >> 15, unless both are -32768
@@ -62,6 +62,8 @@
 //
 // kNativeDoubledProducts tells whether mul_high_doubled is one instruction; elsewhere it takes five, and mul_high
 // one.
+//
+// kNativeShiftingNarrows tells whether narrow_sat shifts in the same instruction; elsewhere the shift is one more.
 //
 // kFewerScalarInstructions tells how a hot scalar loop is best written. On ARM, for fewer instructions: the compiler
 // selects by a condition without a branch, and a load with a register offset is one instruction. On x86-64, for a

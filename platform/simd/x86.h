@@ -21,6 +21,7 @@ inline constexpr bool kFewerScalarInstructions = false;
 inline constexpr bool kNativeTransposes = false;
 inline constexpr bool kNativeDotPairs = true;
 inline constexpr bool kNativeDoubledProducts = false;
+inline constexpr bool kNativeShiftingNarrows = false;
 
 template <class V>
 VORLEX_INLINE V load(const void* from) {
@@ -199,6 +200,11 @@ VORLEX_INLINE V mul_high_doubled(V a, V b) {
 template <int kShift, class V>
 VORLEX_INLINE V shift_right_round(V a) {
   if constexpr (sizeof(Lane<V>) == 2) return mul_high_round(a, splat<V>(1 << (15 - kShift)));
+  if constexpr (sizeof(Lane<V>) == 1) {
+    // Bytes have no shift of their own; a rounded halving of the last bit takes the average with 0, biased by 128.
+    const V high = kShift == 1 ? a : a >> (kShift - 1);
+    return as<int8_t>(avg_round(as<uint8_t>(high ^ -128), splat<Like<uint8_t, V>>(0x80)) ^ 0x80);
+  }
   return (a + (1 << (kShift - 1))) >> kShift;
 }
 

@@ -81,6 +81,8 @@ TEST(Simd, Arithmetic) {
   CHECK(uint16_t, avg_round(a, b), (x + y + 1) >> 1);
   CHECK(uint8_t, avg_floor(a, b), (x + y) >> 1);
   CHECK(uint16_t, avg_floor(a, b), (x + y) >> 1);
+  CHECK(int8_t, shift_right_round<1>(a), (x + 1) >> 1);
+  CHECK(int8_t, shift_right_round<3>(a), (x + 4) >> 3);
   CHECK(int16_t, shift_right_round<1>(a), (x + 1) >> 1);
   CHECK(int16_t, shift_right_round<6>(a), (x + 32) >> 6);
   CHECK(int32_t, shift_right_round<10>(a >> 1), ((x >> 1) + 512) >> 10);
