@@ -1,6 +1,7 @@
 // The block syntax that MS-MPEG4 v3, WMV7, WMV8 and VC-1 have in common.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "codecs/shared/run_level.h"
@@ -9,9 +10,10 @@
 
 namespace vorlex::windows_media {
 
-// The coded block pattern (Y0 in bit 5, Cr in bit 0) from a symbol of kIntraPattern and the patterns of three
-// neighbouring macroblocks, of which a missing one is 0. SMPTE 421M 8.1.2.1.
-constexpr unsigned predict_pattern(unsigned symbol, unsigned left, unsigned above, unsigned above_left) {
+namespace pattern_detail {
+
+// The luma bits of the pattern, predicted one block after another. Only bits 5 to 2 of the symbol count here.
+constexpr unsigned predict_luma(unsigned symbol, unsigned left, unsigned above, unsigned above_left) {
   const auto predict = [](unsigned beside, unsigned corner, unsigned over) {
     return over ^ ((over ^ beside) & ~(over ^ corner));  // corner == over ? beside : over, in bit 0.
   };
@@ -19,7 +21,37 @@ constexpr unsigned predict_pattern(unsigned symbol, unsigned left, unsigned abov
   const unsigned y1 = (symbol >> 4 ^ predict(y0, above >> 3, above >> 2)) & 1;
   const unsigned y2 = (symbol >> 3 ^ predict(left >> 2, left >> 4, y0)) & 1;
   const unsigned y3 = (symbol >> 2 ^ predict(y2, y0, y1)) & 1;
-  return y0 << 5 | y1 << 4 | y2 << 3 | y3 << 2 | (symbol & 3);
+  return y0 << 5 | y1 << 4 | y2 << 3 | y3 << 2;
+}
+
+// The nine bits that the luma bits depend on, gathered with few operations: the symbol's in bits 0 to 3, those of
+// the left neighbour in 4 and 6, the corner's in 5 and those of the neighbour above in 7 and 8.
+constexpr unsigned luma_index(unsigned symbol, unsigned left, unsigned above, unsigned above_left) {
+  return (symbol >> 2 & 0xf) | (left & 0x14) << 2 | (above_left & 0x4) << 3 | (above & 0xc) << 5;
+}
+
+// The chain of predictions is long and serial, so a lookup is quicker.
+inline constexpr auto kLuma = [] {
+  std::array<uint8_t, 512> luma = {};
+  for (unsigned symbol = 0; symbol < 64; symbol += 4) {
+    for (unsigned left : {0x0U, 0x4U, 0x10U, 0x14U}) {
+      for (unsigned above : {0x0U, 0x4U, 0x8U, 0xcU}) {
+        for (unsigned above_left : {0x0U, 0x4U}) {
+          luma[luma_index(symbol, left, above, above_left)] =
+              static_cast<uint8_t>(predict_luma(symbol, left, above, above_left));
+        }
+      }
+    }
+  }
+  return luma;
+}();
+
+}  // namespace pattern_detail
+
+// The coded block pattern (Y0 in bit 5, Cr in bit 0) from a symbol of kIntraPattern and the patterns of three
+// neighbouring macroblocks, of which a missing one is 0. SMPTE 421M 8.1.2.1.
+constexpr unsigned predict_pattern(unsigned symbol, unsigned left, unsigned above, unsigned above_left) {
+  return pattern_detail::kLuma[pattern_detail::luma_index(symbol, left, above, above_left)] | (symbol & 3);
 }
 
 // The code 0, 10, 11 for 0, 1, 2, by which coding sets are chosen.

@@ -58,7 +58,7 @@ struct Neighbourhood {
   VORLEX_INLINE Source source_of(int block) const {
     const auto choose = [](const Predictor& a, const Predictor& b, const Predictor& c) {
       const bool is_above = std::abs(a.dc() - b.dc()) < std::abs(b.dc() - c.dc());
-      return Source{std::array{&a, &c}[is_above], is_above};  // A branch would be guessed wrongly half the time.
+      return Source{is_above ? &c : &a, is_above};  // A select: a branch would be guessed wrongly half the time.
     };
     switch (block) {
       case 0: return choose(left->blocks[1], above_left->blocks[3], above->blocks[2]);

@@ -123,7 +123,8 @@ int MacroblockReader::vld_mb(int column, mpeg4part2::MacroblockCoefficients& blo
     const int dc_corner = corner_dc(index, own, left, corner);
     const bool from_above = std::abs(dc_corner - dc_beside) < std::abs(dc_corner - dc_above) + tie_bias_;
     const int dc_predicted = dc_beside ^ ((dc_beside ^ dc_above) & -int{from_above});  // Too random for a branch.
-    own.dc[index] = static_cast<int16_t>(dc_predicted + vld_coef_dc(reader, dc_codes_[chroma]));
+    const auto dc = static_cast<int16_t>(dc_predicted + vld_coef_dc(reader, dc_codes_[chroma]));
+    own.dc[index] = dc;
 
     simd::i16x8 predicted = {};
     if (has_ac_prediction) {
@@ -141,7 +142,7 @@ int MacroblockReader::vld_mb(int column, mpeg4part2::MacroblockCoefficients& blo
       add_ac_prediction(predicted, from_above, quantiser_, own.ac[index], blocks[index]);
       ac_pattern |= pattern_bit(index);
     }
-    blocks[index][0] = static_cast<int16_t>(own.dc[index] * dc_scalers_[chroma]);
+    blocks[index][0] = static_cast<int16_t>(dc * dc_scalers_[chroma]);
   }
   reader_ = reader;
   return static_cast<int>(ac_pattern);
