@@ -63,9 +63,6 @@ constexpr int kFirstEscapePrefix = 14;
 constexpr int kMaxLevelPrefix = 19;  // Longer ones give levels beyond 16 bits.
 constexpr int kMaxSuffixLength = 6;
 
-// The levelCode from which the suffix grows, by its length so far.
-constexpr int kSuffixLimits[kMaxSuffixLength + 1] = {0, 6, 12, 24, 48, 96, INT32_MAX};
-
 class CavlcReader {
  public:
   VORLEX_INLINE explicit CavlcReader(const Slice& slice)
@@ -175,7 +172,9 @@ class CavlcReader {
     int code = read_level_code(count > 10 ? is_large : 0) + 2 * is_large;
     levels[trailing_ones] = level_of(code);
     for (int i = trailing_ones + 1, suffix_length = 1; i < count; ++i) {
-      suffix_length += code >= kSuffixLimits[suffix_length] ? 1 : 0;
+      // The length grows once a code reaches 3 << length (6, 12, ... 96), found by a shift rather than by a load that
+      // the next read would wait for.
+      suffix_length += static_cast<int>((code >> suffix_length >= 3) & (suffix_length < kMaxSuffixLength));
       code = read_level_code(suffix_length);
       levels[i] = level_of(code);
     }
