@@ -259,10 +259,16 @@ VORLEX_INLINE void transform_block(Block& block, Plane to) {
       });
 }
 
-VORLEX_INLINE void put_dc(Block& block, Plane to) {
+// The sample of every place of a block that has only a DC, which is cleared.
+VORLEX_INLINE u8x16 take_dc(Block& block) {
   constexpr int kKeptBits = 13;  // Of a DC that the first pass multiplies by 8 into 16 bits.
   const auto samples = splat<u8x16>(clamp_to_byte(idct_of_dc(sign_extend(block[0], kKeptBits))));
   block[0] = 0;
+  return samples;
+}
+
+VORLEX_INLINE void put_dc(Block& block, Plane to) {
+  const u8x16 samples = take_dc(block);
 #pragma GCC unroll 8
   for (int y = 0; y < 8; ++y) store_half(to.row(y), samples);
 }
@@ -312,6 +318,15 @@ template <Pair kPair, class V = Native<int16_t>>
 VORLEX_INLINE void put_pair(Block* blocks, unsigned ac_pattern, Plane first, Plane second) {
   if constexpr (kLanes<V> == 2 * Block::kSide) {
     if ((ac_pattern & 3) != 0) return put_side_by_side<V, kPair>(blocks, first, second);
+    if constexpr (kPair == Pair::kAdjacent) {
+      // Two blocks of a DC each: a row of 16 bytes holds a row of both.
+      const u8x16 left = take_dc(blocks[0]);
+      const u8x16 both =
+          __builtin_shufflevector(left, take_dc(blocks[1]), 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23);
+#pragma GCC unroll 8
+      for (int y = 0; y < 8; ++y) store(first.row(y), both);
+      return;
+    }
     ac_pattern = 0;
   }
   (ac_pattern & 2) != 0 ? transform_block<Put>(blocks[0], first) : put_dc(blocks[0], first);
