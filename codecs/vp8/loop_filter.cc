@@ -25,10 +25,10 @@ int filter_level(const FrameHeader& header, int segment, bool has_subblocks) {
 Limits qvp8td_init_loop_filt(int level, int sharpness) {
   const int interior = std::max(sharpness == 0 ? level : std::min(level >> (sharpness > 4 ? 2 : 1), 9 - sharpness), 1);
   Limits limits;
-  store(limits.macroblock_edge, splat<u8x16>(2 * (level + 2) + interior));
-  store(limits.subblock_edge, splat<u8x16>(2 * level + interior));
-  store(limits.interior, splat<u8x16>(interior));
-  store(limits.high_variance, splat<u8x16>((level >= 15) + (level >= 40)));
+  store(limits.macroblock_edge, splat<Native<uint8_t>>(2 * (level + 2) + interior));
+  store(limits.subblock_edge, splat<Native<uint8_t>>(2 * level + interior));
+  store(limits.interior, splat<Native<uint8_t>>(interior));
+  store(limits.high_variance, splat<Native<uint8_t>>((level >= 15) + (level >= 40)));
   limits.enabled = level != 0;
   return limits;
 }
@@ -55,11 +55,7 @@ VORLEX_INLINE void adjust(V* q, int distance, Signed<V> p_step, Signed<V> q_step
 // A limit has the same value in every lane.
 template <class V>
 VORLEX_INLINE Signed<V> is_at_most(V value, const uint8_t* limit) {
-  if constexpr (sizeof(V) == 16) {
-    return value <= load<V>(limit);
-  } else {
-    return value <= splat<V>(*limit);
-  }
+  return value <= load<V>(limit);
 }
 
 template <class V>

@@ -17,16 +17,16 @@ struct FilterInfo {
   bool inner_edges;
 };
 
-// What the filters compare against at one level, in every lane.
-struct alignas(16) qvp8td_lf_limits {
-  uint8_t macroblock_edge[16];
-  uint8_t subblock_edge[16];
-  uint8_t interior[16];
-  uint8_t high_variance[16];
+inline namespace VORLEX_SIMD_WIDTH {
+
+// What the filters compare against at one level, in every lane of a vector.
+struct alignas(VORLEX_SIMD_BYTES) qvp8td_lf_limits {
+  uint8_t macroblock_edge[VORLEX_SIMD_BYTES];
+  uint8_t subblock_edge[VORLEX_SIMD_BYTES];
+  uint8_t interior[VORLEX_SIMD_BYTES];
+  uint8_t high_variance[VORLEX_SIMD_BYTES];
   bool enabled;
 };
-
-inline namespace VORLEX_SIMD_WIDTH {
 
 // Filters one key frame.
 class LoopFilter {
