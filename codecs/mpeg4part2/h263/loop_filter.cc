@@ -21,20 +21,21 @@ constexpr auto kTwiceStrength = [] {
 
 // The filter of J.3, with shifts that round down in place of its divisions. Bytes are wide enough: where a difference
 // saturates, the step is too large to be filtered at any strength.
-VORLEX_INLINE void filter(u8x16 (&samples)[4], u8x16 twice_strength) {
+template <class V>
+VORLEX_INLINE void filter(V (&samples)[4], V twice_strength) {
   auto& [a, b, c, d] = samples;
-  const i8x16 outer = sub_quarter(a, d);                                    // (A - D) >> 2
-  const i8x16 inner = sub_sat(as<int8_t>(c ^ 0x80), as<int8_t>(b ^ 0x80));  // C - B
-  const u8x16 step = (as<uint8_t>(add_sat(outer, inner)) ^ 0x80) >> 1;      // 64 + ((A - 4B + 4C - D) >> 3)
-  const u8x16 rise = sub_sat(step, splat<u8x16>(64));
-  const u8x16 fall = sub_sat(splat<u8x16>(64), step);
-  const u8x16 ramp = sub_sat(twice_strength, rise | fall);
-  const u8x16 up = min(rise, ramp);
-  const u8x16 down = min(fall, ramp);
+  const auto outer = sub_quarter(a, d);                                    // (A - D) >> 2
+  const auto inner = sub_sat(as<int8_t>(c ^ 0x80), as<int8_t>(b ^ 0x80));  // C - B
+  const V step = (as<uint8_t>(add_sat(outer, inner)) ^ 0x80) >> 1;         // 64 + ((A - 4B + 4C - D) >> 3)
+  const V rise = sub_sat(step, splat<V>(64));
+  const V fall = sub_sat(splat<V>(64), step);
+  const V ramp = sub_sat(twice_strength, rise | fall);
+  const V up = min(rise, ramp);
+  const V down = min(fall, ramp);
   b = sub_sat(add_sat(b, up), down);
   c = sub_sat(add_sat(c, down), up);
-  const i8x16 limit = as<int8_t>((up | down) >> 1);
-  const u8x16 correction = as<uint8_t>(clamp(outer, -limit, limit));
+  const auto limit = as<int8_t>((up | down) >> 1);
+  const V correction = as<uint8_t>(clamp(outer, -limit, limit));
   a -= correction;
   d += correction;
 }
@@ -72,27 +73,33 @@ void filter_horizontal(const Frame& frame, const EdgeQuants* quants, int mb_y, b
   }
 }
 
-// The vertical edges of a plane, eight at a time and a row of samples after another, from the one at x = 8; returns
-// where those that it leaves begin. Across edges 8 apart, the samples next to them are four bytes in every eight, and
-// interleaved loads gather them into the even lanes of four vectors. The odd lanes hold samples away from any edge,
-// which a strength of 0 leaves alone.
-// `strengths(x)` gives twice the strength of the edge at x + 8 * i in lane 2 * i.
-template <class Strengths>
-int filter_rows(Plane plane, int rows, int width, Strengths strengths) {
-  constexpr int kEdges = 8;
-  constexpr int kSpan = kEdges * kBlockSide;
-  int x = kBlockSide;
+// The vertical edges of a plane, as many at a time as a vector has lanes for pairs, and a row of samples after
+// another, from the one at x on; returns where those that it leaves begin. Across edges 8 apart, the samples next to
+// them are four bytes in every eight, and interleaved loads gather them into the even lanes of four vectors. The odd
+// lanes hold samples away from any edge, which a strength of 0 leaves alone.
+// `strengths(x, V{})` gives twice the strength of the edge at x + 8 * i in lane 2 * i.
+template <class V, class Strengths>
+int filter_rows(Plane plane, int rows, int x, int width, Strengths strengths) {
+  constexpr int kSpan = kLanes<V> / 2 * kBlockSide;
   for (; x + kSpan - 2 <= width; x += kSpan) {
-    const u8x16 twice_strength = strengths(x);
+    const V twice_strength = strengths(x, V{});
     uint8_t* line = plane.at(x - 2, 0).data;
     for (int y = 0; y < rows; ++y, line += plane.stride) {
-      const auto [a, b, c, d] = load_planes<4>(line);
-      u8x16 samples[4] = {a, b, c, d};
+      const auto [a, b, c, d] = load_planes<4, V>(line);
+      V samples[4] = {a, b, c, d};
       filter(samples, twice_strength);
       store_interleaved(line, samples[0], samples[1], samples[2], samples[3]);
     }
   }
   return x;
+}
+
+// The same from the edge at x = 8, in the widest vectors first.
+template <class Strengths>
+int filter_spans(Plane plane, int rows, int width, Strengths strengths) {
+  const int x = filter_rows<Native<uint8_t>>(plane, rows, kBlockSide, width, strengths);
+  if constexpr (kLanes<Native<uint8_t>> == kLanes<u8x16>) return x;
+  return filter_rows<u8x16>(plane, rows, x, width, strengths);
 }
 
 void filter_vertical(const Frame& frame, const EdgeQuants* quants, int mb_y, bool modified_quant) {
@@ -105,34 +112,50 @@ void filter_vertical(const Frame& frame, const EdgeQuants* quants, int mb_y, boo
     return chroma_quant(row[x / kBlockSide].left, modified_quant);
   };
   // A span of luma edges starts in the middle of a macroblock, and one of chroma edges at the left of one.
-  const auto luma_strengths = [row](unsigned x) {
+  const auto luma_strengths = [row](unsigned x, auto twice) {
     const EdgeQuants* edges = row + x / kMacroblockSide;
-    u8x16 twice = {};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kLanes<decltype(twice)> / 4; ++i) {
       twice[4 * i] = kTwiceStrength[edges[i].inner];
       twice[4 * i + 2] = kTwiceStrength[edges[i + 1].left];
     }
     return twice;
   };
-  const auto chroma_strengths = [row, modified_quant](unsigned x) {
+  const auto chroma_strengths = [row, modified_quant](unsigned x, auto twice) {
     const EdgeQuants* edges = row + x / kBlockSide;
-    u8x16 twice = {};
-    for (int i = 0; i < 8; ++i) twice[2 * i] = kTwiceStrength[chroma_quant(edges[i].left, modified_quant)];
+    for (int i = 0; i < kLanes<decltype(twice)> / 2; ++i) {
+      twice[2 * i] = kTwiceStrength[chroma_quant(edges[i].left, modified_quant)];
+    }
     return twice;
   };
   const Plane luma = frame.macroblock(0, 0, mb_y);
   const Plane cb = frame.macroblock(1, 0, mb_y);
   const Plane cr = frame.macroblock(2, 0, mb_y);
-  for (int x = filter_rows(luma, kMacroblockSide, kMacroblockSide * columns, luma_strengths);
+  for (int x = filter_spans(luma, kMacroblockSide, kMacroblockSide * columns, luma_strengths);
        x < kMacroblockSide * columns; x += kBlockSide) {
     if (const int quant = luma_quant(x); quant != 0) filter_edge(EdgeLines<Edge::kVertical>(luma.at(x, 0)), quant);
   }
   const int chroma_width = kBlockSide * columns;
-  filter_rows(cb, kBlockSide, chroma_width, chroma_strengths);
-  for (int x = filter_rows(cr, kBlockSide, chroma_width, chroma_strengths); x < chroma_width; x += kBlockSide) {
+  filter_spans(cb, kBlockSide, chroma_width, chroma_strengths);
+  for (int x = filter_spans(cr, kBlockSide, chroma_width, chroma_strengths); x < chroma_width; x += kBlockSide) {
     filter_chroma<Edge::kVertical>(cb.at(x, 0), cr.at(x, 0), chroma_quant_at(x));
   }
 }
+
+VORLEX_INLINE void deblock(const Frame& frame, const EdgeQuants* quants, int mb_y, bool modified_quant) {
+  filter_horizontal(frame, quants, mb_y, modified_quant);
+  // The vertical edges of a row wait for the horizontal edge below it.
+  if (mb_y > 0) filter_vertical(frame, quants, mb_y - 1, modified_quant);
+  if (mb_y == frame.macroblocks().height - 1) filter_vertical(frame, quants, mb_y, modified_quant);
+}
+
+}  // namespace
+
+VORLEX_ANY_WIDTH(q263td_deblock, (const Frame& frame, const EdgeQuants* quants, int mb_y, bool modified_quant),
+                 (frame, quants, mb_y, modified_quant), deblock)
+
+#if VORLEX_SIMD_BYTES == 16  // The edges of one macroblock have no use for wider vectors.
+
+namespace {
 
 template <Edge kEdge>
 void filter_plane(Plane corner, int outer_quant, int inner_quant, bool luma) {
@@ -141,16 +164,11 @@ void filter_plane(Plane corner, int outer_quant, int inner_quant, bool luma) {
 
 }  // namespace
 
-void q263td_deblock(const Frame& frame, const EdgeQuants* quants, int mb_y, bool modified_quant) {
-  filter_horizontal(frame, quants, mb_y, modified_quant);
-  // The vertical edges of a row wait for the horizontal edge below it.
-  if (mb_y > 0) filter_vertical(frame, quants, mb_y - 1, modified_quant);
-  if (mb_y == frame.macroblocks().height - 1) filter_vertical(frame, quants, mb_y, modified_quant);
-}
-
 void filter_macroblock(Edge edge, Plane corner, int outer_quant, int inner_quant, bool luma) {
   (edge == Edge::kVertical ? filter_plane<Edge::kVertical> : filter_plane<Edge::kHorizontal>)(corner, outer_quant,
                                                                                               inner_quant, luma);
 }
+
+#endif
 
 }  // namespace vorlex::h263
