@@ -61,16 +61,71 @@ VORLEX_INLINE void filter_chroma(Plane cb, Plane cr, int quant) {
   if (quant != 0) filter_edge(PairedEdgeLines<kEdge>(cb, cr), quant);
 }
 
+// Twice the strengths of the edges side by side that a vector holds, kSide lanes each.
+template <class V, int kSide, size_t kCount>
+VORLEX_INLINE V strengths_of(const std::array<uint8_t, kCount>& twice) {
+  if constexpr (kCount == 1) {
+    return splat<V>(twice[0]);
+  } else {
+    constexpr uint64_t kEveryByte = 0x0101'0101'0101'0101;
+    using Words = Like<uint64_t, V>;
+    Words words;
+#pragma GCC unroll 4
+    for (int i = 0; i < kLanes<Words>; ++i) words[i] = twice[i * 8 / kSide] * kEveryByte;
+    return as<uint8_t>(words);
+  }
+}
+
+// The horizontal edges at the top of a row of blocks in a plane, kSide samples long, as many at a time as a vector
+// holds; `quant(i)` gives that of edge i. Returns the first edge that it leaves.
+template <int kSide, class V = Native<uint8_t>, class Quant>
+int filter_across(Plane plane, int count, Quant quant) {
+  constexpr int kEdges = kLanes<V> / kSide;
+  int first = 0;
+  for (; first + kEdges <= count; first += kEdges) {
+    std::array<uint8_t, kEdges> twice;
+    int quants = 0;
+#pragma GCC unroll 4
+    for (int i = 0; i < kEdges; ++i) {
+      const int edge_quant = quant(first + i);
+      quants |= edge_quant;
+      twice[i] = kTwiceStrength[edge_quant];
+    }
+    if (quants == 0) continue;
+    uint8_t* line = plane.at(kSide * first, -2).data;
+    V samples[4];
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) samples[i] = load<V>(line + i * plane.stride);
+    filter(samples, strengths_of<V, kSide>(twice));
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) store(line + i * plane.stride, samples[i]);
+  }
+  return first;
+}
+
+// Where vectors hold more than one macroblock's width of luma, those of Cb and Cr go apart four at a time, and the
+// edges that they leave go in pairs, Cb beside Cr, as they do in 128 bits.
 void filter_horizontal(const Frame& frame, const EdgeQuants* quants, int mb_y, bool modified_quant) {
   const int columns = frame.macroblocks().width;
+  const EdgeQuants* row = quants + mb_y * columns;
   const Plane luma = frame.macroblock(0, 0, mb_y);
   const Plane cb = frame.macroblock(1, 0, mb_y);
   const Plane cr = frame.macroblock(2, 0, mb_y);
-  for (int x = 0; x < columns; ++x) {
-    const EdgeQuants edges = quants[mb_y * columns + x];
-    filter_luma<Edge::kHorizontal>(luma.at(16 * x, 0), edges.top, edges.inner);
-    filter_chroma<Edge::kHorizontal>(cb.at(8 * x, 0), cr.at(8 * x, 0), chroma_quant(edges.top, modified_quant));
+  const auto top = [row](int x) { return row[x].top; };
+  const auto inner = [row](int x) { return row[x].inner; };
+  const auto chroma_top = [row, modified_quant](int x) { return chroma_quant(row[x].top, modified_quant); };
+  for (int x = filter_across<kMacroblockSide>(luma, columns, top); x < columns; ++x) {
+    filter_luma<Edge::kHorizontal>(luma.at(16 * x, 0), top(x), 0);
   }
+  for (int x = filter_across<kMacroblockSide>(luma.at(0, 8), columns, inner); x < columns; ++x) {
+    filter_luma<Edge::kHorizontal>(luma.at(16 * x, 8), inner(x), 0);
+  }
+  int x = 0;
+  if constexpr (kLanes < Native < uint8_t >>> kLanes<u8x16>) {
+    filter_across<kBlockSide>(cb, columns, chroma_top);
+    x = filter_across<kBlockSide>(cr, columns, chroma_top);
+  }
+  for (; x < columns; ++x) filter_chroma<Edge::kHorizontal>(cb.at(8 * x, 0), cr.at(8 * x, 0), chroma_top(x));
 }
 
 // The vertical edges of a plane, as many at a time as a vector has lanes for pairs, and a row of samples after

@@ -299,8 +299,9 @@ void plain_filter(uint8_t* c, ptrdiff_t step, int quant) {
   d += outer;
 }
 
-// A picture wide enough for edges that are filtered eight at a time and for those left over, in both planes.
-constexpr Size kDeblockedMacroblocks = {11, 3};
+// A picture wide enough for vertical edges that are filtered sixteen and eight at a time and for those left over, in
+// both planes, and for horizontal edges left over by the wide vectors.
+constexpr Size kDeblockedMacroblocks = {29, 3};
 
 // One pass over the edges of a plane.
 void plain_pass(std::vector<uint8_t>& plane, int side, const h263::EdgeQuants* quants, bool vertical) {
