@@ -153,7 +153,13 @@ template <class Cursor, class Job>
 __attribute__((noinline)) int read_from(const Job& job, int position) {
   Cursor bits(job.stream);
   const auto& entries = job.code.entries;
-  auto& sink = job.sink;
+  // A sink that the codes leave as it is lives in registers here, and one that keeps a count where it was.
+  using Sink = std::remove_cvref_t<decltype(job.sink)>;
+  constexpr bool kUnchanged = requires(const Sink& unchanged) {
+    unchanged.put(0, 0);
+    unchanged.put_any(0, 0);
+  };
+  std::conditional_t<kUnchanged, const Sink, Sink&> sink = job.sink;
   constexpr int kShift = 8 * sizeof(typename Cursor::Word) - std::remove_cvref_t<decltype(job.code)>::kBits;
   for (;;) {
     const auto entry = entries[bits.window() >> kShift];
