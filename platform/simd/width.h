@@ -32,3 +32,11 @@ bool has_wide_vectors();
 #define VORLEX_ANY_WIDTH(name, parameters, arguments, ...) \
   void name parameters { __VA_ARGS__ arguments; }
 #endif
+
+// The 256-bit form of `name` of VORLEX_ANY_WIDTH where this processor runs it, or else `other`: for a caller that
+// chooses once and then calls many times.
+#if VORLEX_WIDE_KERNELS && !defined(VORLEX_SIMD_WIDE_BUILD)
+#define VORLEX_WIDTH_CHOICE(name, other) (::vorlex::simd::has_wide_vectors() ? name##_wide : other)
+#else
+#define VORLEX_WIDTH_CHOICE(name, other) (other)
+#endif

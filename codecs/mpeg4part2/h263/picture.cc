@@ -19,6 +19,7 @@ bool Picture::init_frm_memory(Size macroblocks) {
 
 void Picture::prepare_new_frm(const Tools& tools, int quant) {
   tools_ = tools;
+  put_ = mpeg4part2::macroblock_put();
   filters_rows_ = tools.deblocking;
   quant_ = quant;
   columns_ = frame_.macroblocks().width;
@@ -47,7 +48,7 @@ void Picture::q263td_recon(MacroblockHeader header) {
     aic(blocks_, above_[mb_x_], left_, header.mode, neighbours);
     if (header.mode != IntraMode::kDc) header.pattern = mpeg4part2::kAllBlocks;
   }
-  mpeg4part2::idct_put_macroblock(blocks_, header.pattern, frame_, mb_x_, mb_y_);
+  put_(blocks_, header.pattern, frame_, mb_x_, mb_y_);
   if (tools_.deblocking) note_edges(neighbours);
 
   ++index_;

@@ -8,6 +8,7 @@
 
 #include "codecs/mpeg4part2/h263/loop_filter.h"
 #include "codecs/mpeg4part2/h263/macroblock.h"
+#include "codecs/mpeg4part2/transform.h"
 #include "frontend/output/frame.h"
 #include "platform/heap/buffer.h"
 
@@ -70,6 +71,7 @@ class Picture {
   Buffer<EdgeQuants> edges_;  // By macroblock.
   Frame frame_;
   Tools tools_;
+  mpeg4part2::MacroblockPut* put_ = mpeg4part2::idct_put_macroblock;
   bool filters_rows_ = false;
   int quant_ = 0;
   int columns_ = 0;

@@ -96,14 +96,14 @@ int32_t qmp4vtd_ctx::find_picture(Bytes input) {
 template <Outcome (MacroblockReader::*kRead)(Macroblock&)>
 bool qmp4vtd_ctx::qmp4vtd_dec_frm() {
   Macroblock macroblock;
+  mpeg4part2::MacroblockPut* const put = mpeg4part2::macroblock_put();
   int filled = 0;
   while (!macroblocks_.is_complete()) {
     const Outcome outcome = (macroblocks_.*kRead)(macroblock);
     if (outcome == Outcome::kDamaged) return false;
     if (outcome == Outcome::kEndOfData) break;
     if (macroblock.index != filled) frame_.fill_grey(filled, macroblock.index);
-    mpeg4part2::idct_put_macroblock(macroblock.blocks, macroblock.ac_pattern, frame_, macroblock.column,
-                                    macroblock.row);
+    put(macroblock.blocks, macroblock.ac_pattern, frame_, macroblock.column, macroblock.row);
     filled = macroblock.index + 1;
   }
   frame_.fill_grey(filled, frame_.macroblocks().width * frame_.macroblocks().height);

@@ -26,6 +26,7 @@ bool Picture::dec_frm(BitReader& reader, const PictureCoding& coding) {
   const auto [columns, rows] = frame_.macroblocks();
   MacroblockReader macroblocks(reader, coding, predictors_.span());
   mpeg4part2::MacroblockCoefficients blocks;
+  mpeg4part2::MacroblockPut* const put = mpeg4part2::macroblock_put();
 
   // Returns how many macroblocks there were, or -1. A macroblock that the end of the data has spoilt is no damage.
   const auto decode = [&, columns = columns, rows = rows] {
@@ -38,7 +39,7 @@ bool Picture::dec_frm(BitReader& reader, const PictureCoding& coding) {
       for (int x = 0; x < columns; ++x) {
         const int ac_pattern = macroblocks.vld_mb(x, blocks);
         if (ac_pattern == MacroblockReader::kDamaged) return macroblocks.reader().overrun() ? y * columns + x : -1;
-        mpeg4part2::idct_put_macroblock(blocks, ac_pattern, frame_, x, y);
+        put(blocks, ac_pattern, frame_, x, y);
         if (!mpeg4part2::check_more_data(macroblocks.reader())) {
           return y * columns + x + (macroblocks.reader().overrun() ? 0 : 1);
         }
