@@ -13,6 +13,9 @@ using namespace simd;
 
 constexpr int kBlockSide = 8;
 
+// Whether vectors hold more than 16 bytes, as they do in the 256-bit build.
+constexpr bool kWideVectors = VORLEX_SIMD_BYTES > 16;
+
 constexpr auto kTwiceStrength = [] {
   std::array<uint8_t, std::size(kFilterStrength)> twice{};
   for (size_t i = 0; i < twice.size(); ++i) twice[i] = 2 * kFilterStrength[i];
@@ -121,7 +124,7 @@ void filter_horizontal(const Frame& frame, const EdgeQuants* quants, int mb_y, b
     filter_luma<Edge::kHorizontal>(luma.at(16 * x, 8), inner(x), 0);
   }
   int x = 0;
-  if constexpr (kLanes < Native < uint8_t >>> kLanes<u8x16>) {
+  if constexpr (kWideVectors) {
     filter_across<kBlockSide>(cb, columns, chroma_top);
     x = filter_across<kBlockSide>(cr, columns, chroma_top);
   }
@@ -153,8 +156,8 @@ int filter_rows(Plane plane, int rows, int x, int width, Strengths strengths) {
 template <class Strengths>
 int filter_spans(Plane plane, int rows, int width, Strengths strengths) {
   const int x = filter_rows<Native<uint8_t>>(plane, rows, kBlockSide, width, strengths);
-  if constexpr (kLanes<Native<uint8_t>> == kLanes<u8x16>) return x;
-  return filter_rows<u8x16>(plane, rows, x, width, strengths);
+  if constexpr (kWideVectors) return filter_rows<u8x16>(plane, rows, x, width, strengths);
+  return x;
 }
 
 void filter_vertical(const Frame& frame, const EdgeQuants* quants, int mb_y, bool modified_quant) {
