@@ -75,7 +75,8 @@ VORLEX_INLINE void put_chroma(const Row* rows, int count, Plane cb, Plane cr) {
 
 }  // namespace
 
-Smoother::Smoother(const Frame& frame, std::span<LastRows> above) : frame_(frame), above_(above) {
+Smoother::Smoother(const Frame& frame, std::span<LastRows> above)
+    : frame_(frame), above_(above), wide_(has_wide_vectors()) {
   for (LastRows& column : above) column.smoothed = false;
 }
 
@@ -83,7 +84,7 @@ void Smoother::qvc1td_oltrans_mb(Macroblock& macroblock, int mb_x, int mb_y) {
   if (macroblock.overlap) {
     Row* here = samples_[mb_x & 1].rows;
     Row* left = samples_[~mb_x & 1].rows;
-    qvc1td_itrans_mb(macroblock, samples_[mb_x & 1]);
+    qvc1td_itrans_mb(macroblock, samples_[mb_x & 1], wide_);
     if (left_waits_) {
       constexpr int kChroma = Samples::kChromaRow;
       qvc1t_oltrans_vblk(left, kBlockSide, here, 0, kMacroblockSide);
@@ -92,7 +93,7 @@ void Smoother::qvc1td_oltrans_mb(Macroblock& macroblock, int mb_x, int mb_y) {
     }
     qvc1t_oltrans_vblk(here, 0, here, kBlockSide, kMacroblockSide);
   } else {
-    qvc1td_recon_mb(macroblock, frame_, mb_x, mb_y);
+    qvc1td_recon_mb(macroblock, frame_, mb_x, mb_y, wide_);
     above_[mb_x].smoothed = false;
   }
   if (left_waits_) oltrans_hmb(mb_x - 1, mb_y);

@@ -30,6 +30,7 @@ class Smoother {
   Samples samples_[2];  // By the column's parity.
   const Frame& frame_;
   std::span<LastRows> above_;
+  const bool wide_;
   bool left_waits_ = false;
 };
 

@@ -37,6 +37,7 @@ bool Picture::qvc1td_dec_frm(BitReader& reader, int first_filtered_row) {
   MacroblockParser parser(header, {columns, rows}, reader, predictors_.span());
   Smoother smoother(frame_, overlap_rows_.span().first(columns));
   LoopFilter loop_filter(frame_, columns, std::max(first_filtered_row, next_row_), header.quantiser.scale);
+  const bool wide = simd::has_wide_vectors();
   Macroblock macroblock;
   macroblock.bias = header.is_biased() ? kMidGrey : 0;
 
@@ -45,7 +46,7 @@ bool Picture::qvc1td_dec_frm(BitReader& reader, int first_filtered_row) {
     for (int mb_x = 0; mb_x < columns; ++mb_x) {
       if (!parser.qvc1td_vld_mb(mb_x, next_row_, macroblock)) return false;
       if (header.overlap == Overlap::kNone) {
-        qvc1td_recon_mb(macroblock, frame_, mb_x, next_row_);
+        qvc1td_recon_mb(macroblock, frame_, mb_x, next_row_, wide);
       } else {
         smoother.qvc1td_oltrans_mb(macroblock, mb_x, next_row_);
       }

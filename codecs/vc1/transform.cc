@@ -205,8 +205,8 @@ VORLEX_INLINE void put_in_samples(Macroblock& macroblock, Samples& samples) {
 
 }  // namespace
 
-VORLEX_ANY_WIDTH(qvc1td_itrans_mb, (Macroblock & macroblock, Samples& samples), (macroblock, samples), put_in_samples)
-VORLEX_ANY_WIDTH(qvc1td_recon_mb, (Macroblock & macroblock, const Frame& frame, int mb_x, int mb_y),
-                 (macroblock, frame, mb_x, mb_y), put_in_frame)
+VORLEX_ASKED_WIDTH(qvc1td_itrans_mb, (Macroblock & macroblock, Samples& samples), (macroblock, samples), put_in_samples)
+VORLEX_ASKED_WIDTH(qvc1td_recon_mb, (Macroblock & macroblock, const Frame& frame, int mb_x, int mb_y),
+                   (macroblock, frame, mb_x, mb_y), put_in_frame)
 
 }  // namespace vorlex::vc1

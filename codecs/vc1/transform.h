@@ -21,9 +21,10 @@ struct Samples {
   alignas(32) Row rows[3 * kBlockSide];
 };
 
-// Both clear the macroblock's levels.
-void qvc1td_itrans_mb(Macroblock& macroblock, Samples& samples);
-void qvc1td_recon_mb(Macroblock& macroblock, const Frame& frame, int mb_x, int mb_y);
+// Both clear the macroblock's levels. `wide` is simd::has_wide_vectors(), which the caller asks once for many
+// macroblocks: the question costs more than a call.
+void qvc1td_itrans_mb(Macroblock& macroblock, Samples& samples, bool wide);
+void qvc1td_recon_mb(Macroblock& macroblock, const Frame& frame, int mb_x, int mb_y, bool wide);
 
 inline namespace VORLEX_SIMD_WIDTH {
 

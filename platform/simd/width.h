@@ -32,3 +32,21 @@ bool has_wide_vectors();
 #define VORLEX_ANY_WIDTH(name, parameters, arguments, ...) \
   void name parameters { __VA_ARGS__ arguments; }
 #endif
+
+// The same for a function too short to ask the processor at each call: `void name(..., bool wide)`, whose caller asks
+// has_wide_vectors() once for many calls.
+#define VORLEX_UNPARENTHESISED(...) __VA_ARGS__
+#if defined(VORLEX_SIMD_WIDE_BUILD)
+#define VORLEX_ASKED_WIDTH(name, parameters, arguments, ...) \
+  void name##_wide parameters { __VA_ARGS__ arguments; }
+#elif VORLEX_WIDE_KERNELS
+#define VORLEX_ASKED_WIDTH(name, parameters, arguments, ...) \
+  void name##_wide parameters;                               \
+  void name(VORLEX_UNPARENTHESISED parameters, bool wide) {  \
+    if (wide) return name##_wide arguments;                  \
+    __VA_ARGS__ arguments;                                   \
+  }
+#else
+#define VORLEX_ASKED_WIDTH(name, parameters, arguments, ...) \
+  void name(VORLEX_UNPARENTHESISED parameters, bool) { __VA_ARGS__ arguments; }
+#endif

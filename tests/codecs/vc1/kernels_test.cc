@@ -51,7 +51,8 @@ TEST(Vc1Transform, IsExactOverTheWholeRangeOfSamples) {
       expected[block] = plain_transform(expected[block]);
     }
     Samples samples;
-    qvc1td_itrans_mb(macroblock, samples);
+    // Both widths, where the processor has both.
+    qvc1td_itrans_mb(macroblock, samples, round % 3 == 0 && simd::has_wide_vectors());
     for (int block = 0; block < kBlocks; ++block) {
       const auto [low, high] = std::ranges::minmax(expected[block]);
       if (low < -512 || high > 511) continue;  // No valid stream has such a block.
