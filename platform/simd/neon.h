@@ -55,6 +55,7 @@ VORLEX_INLINE V unzip(V a, V b) {
 inline constexpr bool kNativePlaneLoads = true;
 inline constexpr bool kFewerScalarInstructions = true;
 inline constexpr bool kNativeTransposes = true;
+inline constexpr bool kNativeDotPairs = false;
 
 // Defines `name` on lanes of type T as one instruction.
 #define VORLEX_LANE_OP(name, T, intrinsic) \

@@ -54,6 +54,8 @@
 // lanes by itself, so that transpose_halves is a round for each size of lane; elsewhere each round takes twice as many
 // shuffles and a last one pairs the halves.
 //
+// kNativeDotPairs tells whether dot_pairs is one instruction; elsewhere it widens and multiplies each half apart.
+//
 // kFewerScalarInstructions tells how a hot scalar loop is best written. On ARM, for fewer instructions: the compiler
 // selects by a condition without a branch, and a load with a register offset is one instruction. On x86-64, for a
 // short chain from one result to the next: the compiler may branch on a selection, so masks stand in for it, and a

@@ -19,6 +19,7 @@ inline namespace VORLEX_SIMD_WIDTH {
 inline constexpr bool kNativePlaneLoads = false;
 inline constexpr bool kFewerScalarInstructions = false;
 inline constexpr bool kNativeTransposes = false;
+inline constexpr bool kNativeDotPairs = true;
 
 template <class V>
 VORLEX_INLINE V load(const void* from) {

@@ -119,6 +119,16 @@ VORLEX_INLINE void filter_gently(Block& p, Block& q, Sides flat, const Threshold
 
 // (26 * (a + b + c) + 25 * (d + e) + round) >> 7
 VORLEX_INLINE u8x16 weighted_mean(u8x16 a, u8x16 b, u8x16 c, u8x16 d, u8x16 e, u8x16 round) {
+  if constexpr (kNativeDotPairs) {
+    // As three products of pairs. The largest sum, 26 * 3 * 255 + 25 * 2 * 255 + 96, fits in a signed lane.
+    constexpr i8x16 kOuter = {26, 25, 26, 25, 26, 25, 26, 25, 26, 25, 26, 25, 26, 25, 26, 25};
+    constexpr i8x16 kInner = {26, 1, 26, 1, 26, 1, 26, 1, 26, 1, 26, 1, 26, 1, 26, 1};
+    const auto half = [&](auto zip) {
+      return dot_pairs(zip(a, d), kOuter) + dot_pairs(zip(b, e), kOuter) + dot_pairs(zip(c, round), kInner);
+    };
+    return narrow_sat<uint8_t, 7>(half([](u8x16 x, u8x16 y) { return zip_low(x, y); }),
+                                  half([](u8x16 x, u8x16 y) { return zip_high(x, y); }));
+  }
   const auto half = [&](auto widen) {
     return (widen(a) + widen(b) + widen(c)) * 26 + (widen(d) + widen(e)) * 25 + widen(round);
   };
