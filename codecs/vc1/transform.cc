@@ -134,6 +134,14 @@ struct ToFrame {
     for (int y = 0; y < 8; ++y) store_half(places[which] + y * stride, row);
   }
 
+  // Two blocks without AC coefficients, which lie side by side: one store a row.
+  VORLEX_INLINE void put_flat_pair(int first, int second) const {
+    const u8x16 row = as<uint8_t>(
+        zip_low(as<uint64_t>(splat<u8x16>(clamp_to_byte(first))), as<uint64_t>(splat<u8x16>(clamp_to_byte(second)))));
+#pragma GCC unroll 8
+    for (int y = 0; y < 8; ++y) store(places[0] + y * stride, row);
+  }
+
   template <class V>
   VORLEX_INLINE void put(int which, const V (&rows)[8]) const {
 #pragma GCC unroll 4
@@ -173,12 +181,15 @@ __attribute__((noinline)) void transform_blocks(Macroblock& macroblock, int bloc
   sink.put(kBlocksIn<V> == 2 ? 0 : block % 2, rows);
 }
 
-template <class Sink>
+// kSideBySide: the two blocks lie next to each other in one plane.
+template <bool kSideBySide = false, class Sink>
 VORLEX_INLINE void put_pair(Macroblock& macroblock, int first, Sink sink) {
   constexpr bool kBothAtOnce = kBlocksIn<Native<int16_t>> == 2;
-  if (kBothAtOnce && (macroblock.ac_pattern & (pattern_bit(first) | pattern_bit(first + 1))) != 0) {
-    return transform_blocks(macroblock, first, sink);
+  const bool has_levels = (macroblock.ac_pattern & (pattern_bit(first) | pattern_bit(first + 1))) != 0;
+  if constexpr (kSideBySide) {
+    if (!has_levels) return sink.put_flat_pair(flat_sample(macroblock, first), flat_sample(macroblock, first + 1));
   }
+  if (kBothAtOnce && has_levels) return transform_blocks(macroblock, first, sink);
 #pragma GCC unroll 2
   for (int which = 0; which < 2; ++which) {
     if (!kBothAtOnce && (macroblock.ac_pattern & pattern_bit(first + which)) != 0) {
@@ -193,8 +204,8 @@ VORLEX_INLINE void put_in_frame(Macroblock& macroblock, const Frame& frame, int 
   const Plane luma = frame.macroblock(0, mb_x, mb_y);
   const Plane cb = frame.macroblock(1, mb_x, mb_y);
   const Plane cr = frame.macroblock(2, mb_x, mb_y);
-  put_pair(macroblock, 0, ToFrame{{luma.row(0), luma.row(0) + kBlockSide}, luma.stride});
-  put_pair(macroblock, 2, ToFrame{{luma.row(kBlockSide), luma.row(kBlockSide) + kBlockSide}, luma.stride});
+  put_pair<true>(macroblock, 0, ToFrame{{luma.row(0), luma.row(0) + kBlockSide}, luma.stride});
+  put_pair<true>(macroblock, 2, ToFrame{{luma.row(kBlockSide), luma.row(kBlockSide) + kBlockSide}, luma.stride});
   put_pair(macroblock, 4, ToFrame{{cb.data, cr.data}, cb.stride});
 }
 
