@@ -15,7 +15,21 @@ bool Frame::allocate(Size macroblocks) {
   reset();
   if (macroblocks.empty() || std::max(macroblocks.width, macroblocks.height) > INT32_MAX / kMacroblockSide)
     return false;
-  return vorlex_frmbuf_alloc(&buffer_, macroblocks.width * kMacroblockSide, macroblocks.height * kMacroblockSide) == 0;
+  const int32_t width = macroblocks.width * kMacroblockSide;
+  const int32_t height = macroblocks.height * kMacroblockSide;
+  const int64_t luma_bytes = int64_t{width} * height;
+  if (luma_bytes + luma_bytes / 2 > kMaxAllocation) return false;
+  // The planes share the block that the first one frees. Whole macroblocks keep each on a multiple of 32 bytes.
+  buffer_.base[0] = static_cast<uint8_t*>(aligned_allocate(static_cast<int32_t>(luma_bytes + luma_bytes / 2)));
+  if (buffer_.base[0] == nullptr) return false;
+  buffer_.plane[0] = buffer_.base[0];
+  buffer_.plane[1] = buffer_.plane[0] + luma_bytes;
+  buffer_.plane[2] = buffer_.plane[1] + luma_bytes / 4;
+  buffer_.luma_stride = buffer_.luma_width = width;
+  buffer_.luma_height = height;
+  buffer_.chroma_stride = buffer_.chroma_width = width >> 1;
+  buffer_.chroma_height = height >> 1;
+  return true;
 }
 
 void Frame::fill_grey(int first, int end) const {

@@ -14,8 +14,13 @@ constexpr Size macroblocks_of(Size picture) {
   return {divide_up(picture.width, kMacroblockSide), divide_up(picture.height, kMacroblockSide)};
 }
 
-// Owns 4:2:0 planes of whole macroblocks. They have no margin, and they start out uninitialised: a decoder fills
-// every macroblock, with fill_grey() if need be, before it delivers the picture.
+// Owns 4:2:0 planes of whole macroblocks, one after the other in one block. They have no margin, and they start out
+// uninitialised: a decoder fills every macroblock, with fill_grey() if need be, before it delivers the picture.
+//
+// One block, not one a plane: the C heap maps a large block by itself and unmaps it when it is freed, and it keeps up
+// to twice the largest block that it unmapped as free memory before it gives memory back. Three blocks set that at
+// four thirds of a frame, which a caller who decodes the same frame in its own memory goes past; the heap then gives
+// the memory back between decodes, and each decode faults its frame in page by page.
 class Frame {
  public:
   Frame() = default;

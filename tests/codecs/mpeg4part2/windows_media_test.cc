@@ -185,7 +185,7 @@ TEST(WindowsMedia, HandleOutlivesOtherStreamsAndFailedAllocations) {
         EXPECT_EQ(picture.difference_from(expected), "");
       },
       Afterwards::kHeldByHandle);
-  EXPECT_EQ(failed, 4);
+  EXPECT_EQ(failed, 2);
 }
 
 TEST(Wmv8, X8ModeDoesNotLastIntoASequenceWithoutIt) {
