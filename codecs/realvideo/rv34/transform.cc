@@ -1,6 +1,7 @@
 // A 128-bit vector holds two columns of one block. A 256-bit vector holds those of two blocks, one in each half.
 #include "codecs/realvideo/rv34/transform.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace vorlex::realvideo::rv34 {
@@ -133,7 +134,10 @@ void qrvxxt_it(const Macroblock& macroblock, uint32_t pattern, const BlockScales
     const int block = std::countr_zero(pattern);
     const Levels& levels = macroblock.levels[block];
     int16_t* to = residual.blocks[block];
-    switch (macroblock.shapes[block]) {
+    // The corner's way gives the same for a DC alone. Where a branch costs more than the instructions that it spares,
+    // a choice of two is more often foreseen than one of three.
+    const Shape shape = macroblock.shapes[block];
+    switch (kFewerScalarInstructions ? shape : std::min(shape, kCorner)) {
       case kAnywhere:
         if constexpr (kPairs) {
           if (waiting >= 0) {
