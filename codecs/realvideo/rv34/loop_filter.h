@@ -10,25 +10,40 @@ namespace vorlex::realvideo::rv34 {
 void qrvxxtd_deblock_rv8(const Frame& frame, const uint8_t* qps);                // Version 3.
 void qrvxxtd_deblock_rv9(const Frame& frame, const uint8_t* qps, Size visible);  // Version 4.
 
-// Both filters work in bytes. A difference that saturates there is far beyond the limit that it is then clamped to.
+// Both filters work in bytes, in vectors of any width. A difference that saturates there is far beyond the limit that
+// it is then clamped to.
+inline namespace VORLEX_SIMD_WIDTH {
 
 // A sample less 128, and back.
-VORLEX_INLINE simd::i8x16 centred(simd::u8x16 samples) { return simd::as<int8_t>(samples ^ 0x80); }
-VORLEX_INLINE simd::u8x16 uncentred(simd::i8x16 values) { return simd::as<uint8_t>(values) ^ 0x80; }
+template <class V>
+VORLEX_INLINE simd::Like<int8_t, V> centred(V samples) {
+  return simd::as<int8_t>(samples ^ 0x80);
+}
+template <class V>
+VORLEX_INLINE simd::Like<uint8_t, V> uncentred(V values) {
+  return simd::as<uint8_t>(values) ^ 0x80;
+}
 
-VORLEX_INLINE simd::i8x16 difference(simd::u8x16 a, simd::u8x16 b) { return simd::sub_sat(centred(a), centred(b)); }
+template <class V>
+VORLEX_INLINE simd::Like<int8_t, V> difference(V a, V b) {
+  return simd::sub_sat(centred(a), centred(b));
+}
 
 // value >> 1, within the limit.
-VORLEX_INLINE simd::i8x16 limited_half(simd::i8x16 value, simd::i8x16 limit) {
+template <class V>
+VORLEX_INLINE V limited_half(V value, V limit) {
   return simd::clamp(simd::as<int8_t>((uncentred(value) >> 1) - 64), -limit, limit);
 }
 
-VORLEX_INLINE void add_to(simd::u8x16& samples, simd::i8x16 step) {
+template <class V>
+VORLEX_INLINE void add_to(V& samples, simd::Like<int8_t, V> step) {
   samples = uncentred(simd::add_sat(centred(samples), step));
 }
 
-VORLEX_INLINE void take_from(simd::u8x16& samples, simd::i8x16 step) {
+template <class V>
+VORLEX_INLINE void take_from(V& samples, simd::Like<int8_t, V> step) {
   samples = uncentred(simd::sub_sat(centred(samples), step));
 }
 
+}  // namespace VORLEX_SIMD_WIDTH
 }  // namespace vorlex::realvideo::rv34

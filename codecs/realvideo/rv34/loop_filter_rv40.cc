@@ -9,39 +9,75 @@
 //   3. in the first row of blocks, the vertical edges and the upper edge in turn, from left to right.
 //
 // The last two are chains as long as the row. But only step 3 reaches into the row above, and only into what step 2 has
-// finished there. So four rows of macroblocks go through the steps together, interleaved sample by sample.
+// finished there. So four rows of macroblocks go through the steps together, interleaved sample by sample; with 256-bit
+// vectors, eight rows, the lower four in each vector's first half.
 #include "codecs/realvideo/rv34/edge_filter_rv40.h"
-#include "codecs/shared/intra_prediction.h"
 
 namespace vorlex::realvideo::rv34 {
 namespace {
 
 using namespace rv40;
 
-constexpr int kRowsAtOnce = 4;
+using V = Native<uint8_t>;
+using Block = rv40::Block<V>;
+using Thresholds = rv40::Thresholds<V>;
+
+constexpr int kHalves = VORLEX_SIMD_BYTES / 16;
+constexpr int kRowsInHalf = 4;
+constexpr int kRowsAtOnce = kHalves * kRowsInHalf;
 constexpr int kSmallPictureSamples = 176 * 144;
 
-// Where the same thing lies in each of the four rows.
+// Where the same thing lies in each of the rows.
 template <class T>
 using InEachRow = std::array<T*, kRowsAtOnce>;
 
-// Between rows and columns: a sample of all four macroblocks is one word.
+// What `load` gives for row i of the first four, and in a wide vector's upper half for row i of the next four.
+template <class Load>
+VORLEX_INLINE V in_halves(Load load, int i) {
+  if constexpr (kHalves == 1) {
+    return load(i);
+  } else {
+    return join(load(i), load(i + kRowsInHalf));
+  }
+}
+
+// Stores each 128-bit half of `row` at row i of its four: whole, or its first eight bytes there and the rest at row
+// i + 1.
+template <bool kWhole, class Words>
+VORLEX_INLINE void store_in_halves(const InEachRow<uint8_t>& to, int i, ptrdiff_t offset, Words row) {
+#pragma GCC unroll 2
+  for (int h = 0; h < kHalves; ++h) {
+    u32x4 part;
+    if constexpr (kHalves == 1) {
+      part = row;
+    } else {
+      part = h == 0 ? half<0>(row) : half<1>(row);
+    }
+    uint8_t* const* rows = &to[h * kRowsInHalf + i];
+    kWhole ? store(rows[0] + offset, part) : store_halves(rows[0] + offset, rows[1] + offset, part);
+  }
+}
+
+// Between rows and columns: a sample of all four macroblocks of a half is one word.
 VORLEX_INLINE void turn(Block& block) {
-  u32x4 words[4] = {as<uint32_t>(block[0]), as<uint32_t>(block[1]), as<uint32_t>(block[2]), as<uint32_t>(block[3])};
+  using Words = Like<uint32_t, V>;
+  Words words[4] = {as<uint32_t>(block[0]), as<uint32_t>(block[1]), as<uint32_t>(block[2]), as<uint32_t>(block[3])};
   transpose(words);
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) block[i] = as<uint8_t>(words[i]);
 }
 
 VORLEX_INLINE Thresholds thresholds_of(const InEachRow<const uint8_t>& qps, int mb_x, int smooth_factor) {
-  u8x16 words[kRowsAtOnce];
+  V words[kRowsInHalf];
 #pragma GCC unroll 4
-  for (int i = 0; i < kRowsAtOnce; ++i) words[i] = load_half(&kParameters[qps[i][mb_x]]);
+  for (int i = 0; i < kRowsInHalf; ++i) {
+    words[i] = in_halves([&](int row) { return load_half(&kParameters[qps[row][mb_x]]); }, i);
+  }
   transpose(words);
-  const Parameters<u8x16> parameters = {spread_word<0>(words[0]), spread_word<1>(words[0]), spread_word<2>(words[0]),
-                                        spread_word<3>(words[0]), spread_word<0>(words[1]), spread_word<1>(words[1]),
-                                        spread_word<2>(words[1]), spread_word<3>(words[1])};
-  const i16x8 beta = widen_low(parameters.beta);
+  const Parameters<V> parameters = {spread_word<0>(words[0]), spread_word<1>(words[0]), spread_word<2>(words[0]),
+                                    spread_word<3>(words[0]), spread_word<0>(words[1]), spread_word<1>(words[1]),
+                                    spread_word<2>(words[1]), spread_word<3>(words[1])};
+  const Like<int16_t, V> beta = widen_low(parameters.beta);
   return {parameters, beta * 4, beta * static_cast<int16_t>(smooth_factor)};
 }
 
@@ -52,16 +88,19 @@ class Strip {
   // Rows past the end of the picture repeat the last one, and so write the same samples again.
   Strip(Plane plane, Size macroblocks, const uint8_t* qps, int first_row, int smooth_factor)
       : stride_(plane.stride), columns_(macroblocks.width), smooth_factor_(smooth_factor) {
-    uint32_t has_above = 0;
+    Like<uint32_t, V> has_above = {};
     for (int i = 0; i < kRowsAtOnce; ++i) {
       const int mb_y = std::min(first_row + i, macroblocks.height - 1);
       qps_[i] = qps + mb_y * columns_;
       rows_[i] = plane.row(mb_y * kSide);
       // The top row stands in for the one above it, which is written back unchanged and before its own.
       above_[i] = mb_y > 0 ? rows_[i] - 4 * stride_ : rows_[i];
-      if (mb_y > 0) has_above |= 0xFFU << 8 * i;
+      if (mb_y > 0) {
+#pragma GCC unroll 4
+        for (int word = 0; word < 4; ++word) has_above[i / kRowsInHalf * 4 + word] |= 0xFFU << 8 * (i % kRowsInHalf);
+      }
     }
-    has_above_ = as<uint8_t>(splat<u32x4>(has_above));
+    has_above_ = as<uint8_t>(has_above);
   }
 
   // A macroblock's left edge changes its neighbour, so each step runs one macroblock behind the one before it.
@@ -94,9 +133,12 @@ class Strip {
     const ptrdiff_t stride = stride_;
 #pragma GCC unroll 4
     for (int y = 0; y < 4; ++y, offset += stride) {
-      u8x16 row[kRowsAtOnce];
+      V row[kRowsInHalf];
 #pragma GCC unroll 4
-      for (int i = 0; i < kRowsAtOnce; ++i) row[i] = intra::load_row<kSide>(from[i] + offset);
+      for (int i = 0; i < kRowsInHalf; ++i) {
+        row[i] =
+            in_halves([&](int at) { return kLuma ? load<u8x16>(from[at] + offset) : load_half(from[at] + offset); }, i);
+      }
       transpose(row);
 #pragma GCC unroll 4
       for (int x = 0; x < kCount; ++x) band[x][y] = row[x];
@@ -104,18 +146,18 @@ class Strip {
   }
 
   VORLEX_INLINE void store_band(const InEachRow<uint8_t> to, ptrdiff_t offset, const Band& band) const {
-    constexpr u8x16 kByMacroblock = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
+    V by_macroblock;
+#pragma GCC unroll 32
+    for (int i = 0; i < kLanes<V>; ++i) by_macroblock[i] = static_cast<uint8_t>(i % 4 * 4 + i % 16 / 4);
     const ptrdiff_t stride = stride_;
 #pragma GCC unroll 4
     for (int y = 0; y < 4; ++y, offset += stride) {
-      u32x4 row[kCount];
+      Like<uint32_t, V> row[kCount];
 #pragma GCC unroll 4
-      for (int x = 0; x < kCount; ++x) row[x] = as<uint32_t>(lookup(band[x][y], kByMacroblock));
+      for (int x = 0; x < kCount; ++x) row[x] = as<uint32_t>(lookup(band[x][y], by_macroblock));
       transpose(row);
 #pragma GCC unroll 4
-      for (int i = 0; i < kCount; ++i) {
-        kLuma ? store(to[i] + offset, row[i]) : store_halves(to[2 * i] + offset, to[2 * i + 1] + offset, row[i]);
-      }
+      for (int i = 0; i < kCount; ++i) store_in_halves<kLuma>(to, kLuma ? i : 2 * i, offset, row[i]);
     }
   }
 
@@ -146,7 +188,7 @@ class Strip {
 
   void filter_left_edge(int x, int band) {
     filter_outer_edge<kLuma>(tile(x - 1).bands[band][kCount - 1], tile(x).bands[band][0], place_of(band),
-                             splat<u8x16>(0xFF), tile(x).thresholds);
+                             splat<V>(0xFF), tile(x).thresholds);
   }
 
   // Step 3, which leaves the first band as columns too.
@@ -169,7 +211,7 @@ class Strip {
   }
 
   Tile tiles_[4];
-  u8x16 has_above_;
+  V has_above_;
   InEachRow<uint8_t> rows_;
   InEachRow<uint8_t> above_;
   InEachRow<const uint8_t> qps_;
@@ -178,9 +220,7 @@ class Strip {
   int smooth_factor_;
 };
 
-}  // namespace
-
-void qrvxxtd_deblock_rv9(const Frame& frame, const uint8_t* qps, Size visible) {
+VORLEX_INLINE void deblock(const Frame& frame, const uint8_t* qps, Size visible) {
   const Size macroblocks = frame.macroblocks();
   const int luma_factor = visible.width * visible.height <= kSmallPictureSamples ? 4 : 3;
   for (int mb_y = 0; mb_y < macroblocks.height; mb_y += kRowsAtOnce) {
@@ -188,5 +228,10 @@ void qrvxxtd_deblock_rv9(const Frame& frame, const uint8_t* qps, Size visible) {
     for (int plane = 1; plane < 3; ++plane) Strip<2>(frame.plane(plane), macroblocks, qps, mb_y, 3).filter();
   }
 }
+
+}  // namespace
+
+VORLEX_ANY_WIDTH(qrvxxtd_deblock_rv9, (const Frame& frame, const uint8_t* qps, Size visible), (frame, qps, visible),
+                 deblock)
 
 }  // namespace vorlex::realvideo::rv34

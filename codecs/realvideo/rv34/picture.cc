@@ -103,6 +103,7 @@ bool Picture::dec_frm(const qrvxxtd_frm_rec& record) {
   const auto [columns, rows] = frame_.macroblocks();
   if (index_ != 0) return false;
   SegmentWalk segments(record);
+  const auto transform = transform_for_this_processor();
   for (int mb_y = 0; mb_y < rows; ++mb_y) {
     for (int mb_x = 0; mb_x < columns; ++mb_x, ++index_) {
       if (!find_macroblock(segments)) return false;
@@ -110,7 +111,7 @@ bool Picture::dec_frm(const qrvxxtd_frm_rec& record) {
                                 .above = index_ - columns >= slice_.first_macroblock,
                                 .above_right = mb_x + 1 < columns};
       if (!vld_mb(above_modes_[mb_x])) return false;
-      qrvxxtd_itdq(macroblock_, quantiser_, residual_);
+      transform(macroblock_, quantiser_, residual_);
       qrvxxtd_pred_intra(macroblock_, residual_, frame_, mb_x, mb_y);
       qps_[index_] = qp_;
     }

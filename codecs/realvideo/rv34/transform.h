@@ -4,6 +4,7 @@
 #include "codecs/realvideo/records.h"
 #include "codecs/realvideo/rv34/macroblock.h"
 #include "platform/simd/simd.h"
+#include "platform/simd/width.h"
 
 namespace vorlex::realvideo::rv34 {
 
@@ -15,8 +16,17 @@ struct Scales {
   // By quantiser index: `first` serves the first `count` lanes, `rest` the others.
   static Scales of(int first, int count, int rest);
 
-  VORLEX_INLINE simd::i16x8 apply(simd::i16x8 levels) const {
-    return levels * whole + simd::mul_high_round(levels, sixteenths);
+  // For the levels of a block, or of two blocks, one in each 128-bit half of a vector.
+  template <class V>
+  VORLEX_INLINE V apply(V levels) const {
+    const auto in_each_half = [](simd::i16x8 scale) {
+      if constexpr (sizeof(V) == sizeof scale) {
+        return scale;
+      } else {
+        return simd::join(scale, scale);
+      }
+    };
+    return levels * in_each_half(whole) + simd::mul_high_round(levels, in_each_half(sixteenths));
   }
 };
 
@@ -39,6 +49,10 @@ struct Quantiser {
 
 // Fills all of the residual.
 void qrvxxtd_itdq(const Macroblock& macroblock, const Quantiser& quantiser, Residual& residual);
+
+// Its 256-bit form, where the build has it, and the form for this processor, for a loop that chooses once.
+void qrvxxtd_itdq_wide(const Macroblock& macroblock, const Quantiser& quantiser, Residual& residual);
+inline auto* transform_for_this_processor() { return VORLEX_WIDTH_CHOICE(qrvxxtd_itdq, qrvxxtd_itdq); }
 
 // Dequantises and transforms a luma DC block, which gives the DC of each luma block.
 void it_i16_dc(const Levels& levels, const Quantiser& quantiser, int16_t (&dcs)[kLumaBlocks]);
