@@ -38,10 +38,19 @@ class qvp8td_bool_dec {
     return false;
   }
 
-  // The same without a branch, for a decision that is data rather than control.
+  // The same without a branch, for a decision that is data rather than control. On x86-64 by conditional moves, where
+  // the compiler would branch: the next decision then waits on a comparison and a move, not on the masks of a bit.
   template <class Probability>
   VORLEX_INLINE uint32_t read_bit(Probability probability) {
     const Window split = normalise_and_split(probability);
+    if constexpr (!simd::kFewerScalarInstructions) {
+      uintptr_t value = value_;
+      uintptr_t range = split;
+      const uintptr_t below = simd::keep_if_below(value, range, value_ - split, range_ - split);
+      value_ = value;
+      range_ = range;
+      return static_cast<uint32_t>(below + 1);
+    }
     const Window bit = value_ >= split;
     value_ -= split & -bit;
     range_ = split + ((range_ - 2 * split) & -bit);

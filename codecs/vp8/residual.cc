@@ -75,8 +75,9 @@ VORLEX_INLINE uint32_t read_tokens_from(qvp8td_bool_dec& bits, const Odds* probs
   }
 }
 
-// The same out of line: each of a macroblock's blocks calls it from a place of its own.
-__attribute__((noinline)) uint32_t read_tokens(qvp8td_bool_dec& partition, const Odds* probs, int16_t* block) {
+// The same out of line, where each of a macroblock's blocks is written out and calls it from a place of its own.
+[[maybe_unused]] __attribute__((noinline)) uint32_t read_tokens(qvp8td_bool_dec& partition, const Odds* probs,
+                                                                int16_t* block) {
   qvp8td_bool_dec bits = partition;
   const uint32_t past_first = read_tokens_from(bits, probs, block);
   partition = bits;
@@ -112,33 +113,38 @@ constexpr std::array<BlockPlace, kBlocks> block_places() {
 
 constexpr std::array<BlockPlace, kBlocks> kBlockPlaces = block_places();
 
-// Each block in line, so that its places in the contexts and in the coefficients are constants. The blocks with tokens
-// share one reader.
-template <size_t kBlock>
-VORLEX_INLINE void read_block(qvp8td_bool_dec& bits, const Odds* const (&first)[3], TokenContext& above,
-                              TokenContext& left, Coefficients& coefficients, Coded& coded) {
-  constexpr BlockPlace kPlace = kBlockPlaces[kBlock];
-  uint8_t& above_flag = above.has_tokens[kPlace.above];
-  uint8_t& left_flag = left.has_tokens[kPlace.left];
-  const Odds* probs = first[kPlace.kind] + 16U * (above_flag + left_flag);
+// A block's first decision, and its tokens if it has any: in line, or out of line through the reader that all blocks
+// share.
+template <bool kInLine>
+VORLEX_INLINE void read_block(qvp8td_bool_dec& bits, BlockPlace place, const Odds* const (&first)[3],
+                              TokenContext& above, TokenContext& left, Coefficients& coefficients, Coded& coded) {
+  uint8_t& above_flag = above.has_tokens[place.above];
+  uint8_t& left_flag = left.has_tokens[place.left];
+  const Odds* probs = first[place.kind] + 16U * (above_flag + left_flag);
   const bool has_tokens = bits.read(probs[0]);
   // Left last: the next block along a row reads it again, and a flag is known without a load only from the last store.
   above_flag = has_tokens;
   left_flag = has_tokens;
   if (!has_tokens) return;
-  // Through a copy, whose address alone the call takes, so that `bits` stays in registers between blocks.
-  qvp8td_bool_dec across_call = bits;
-  const uint32_t past_first = read_tokens(across_call, probs, coefficients.block(kPlace.index));
-  bits = across_call;
-  coded.any |= 1U << kPlace.index;
-  coded.ac |= past_first << kPlace.index;
+  uint32_t past_first;
+  if constexpr (kInLine) {
+    past_first = read_tokens_from(bits, probs, coefficients.block(place.index));
+  } else {
+    // Through a copy, whose address alone the call takes, so that `bits` stays in registers between blocks.
+    qvp8td_bool_dec across_call = bits;
+    past_first = read_tokens(across_call, probs, coefficients.block(place.index));
+    bits = across_call;
+  }
+  coded.any |= 1U << place.index;
+  coded.ac |= past_first << place.index;
 }
 
-template <size_t... kOthers>
+// Each block written out, so that its places in the contexts and in the coefficients are constants.
+template <size_t... kBlock>
 VORLEX_INLINE void read_blocks(qvp8td_bool_dec& bits, const Odds* const (&first)[3], TokenContext& above,
                                TokenContext& left, Coefficients& coefficients, Coded& coded,
-                               std::index_sequence<kOthers...> /*others*/) {
-  (read_block<1 + kOthers>(bits, first, above, left, coefficients, coded), ...);
+                               std::index_sequence<kBlock...> /*blocks*/) {
+  (read_block<false>(bits, kBlockPlaces[1 + kBlock], first, above, left, coefficients, coded), ...);
 }
 
 }  // namespace
@@ -175,8 +181,17 @@ void TokenReader::qvp8td_dec_coeff(qvp8td_bool_dec& partition, const Macroblock&
                                positions_[kChroma].at[0][0]};
   qvp8td_bool_dec bits = partition;
   Coded coded;
-  if (has_y2) read_block<0>(bits, first, above, left, coefficients, coded);
-  read_blocks(bits, first, above, left, coefficients, coded, std::make_index_sequence<kBlocks - 1>());
+  // 32-bit ARM has too few registers for the bool decoder, the token loop and a block's places from a table, so each
+  // block is written out and the token loop is called. x86-64 has enough: a loop over the blocks keeps the decoder in
+  // registers, where each call would pass it through memory and back.
+  if constexpr (simd::kFewerScalarInstructions) {
+    if (has_y2) read_block<false>(bits, kBlockPlaces[0], first, above, left, coefficients, coded);
+    read_blocks(bits, first, above, left, coefficients, coded, std::make_index_sequence<kBlocks - 1>());
+  } else {
+    for (int block = has_y2 ? 0 : 1; block < kBlocks; ++block) {
+      read_block<true>(bits, kBlockPlaces[block], first, above, left, coefficients, coded);
+    }
+  }
   coefficients.coded = coded.any;
   coefficients.has_ac = coded.ac;
   partition = bits;
