@@ -92,7 +92,8 @@ class CabacInput {
 };
 
 // codIRange and codIOffset fill the top nine bits of a word each, so that renormalising is a count of leading zeros.
-// Under the offset wait the next bits of the input, at least one.
+// Under the offset wait the next bits of the input, at least one, and under them a single set bit marks their end: the
+// word is refilled when that bit comes up next to the offset, so that no count of the bits has to be kept.
 class CabacEngine {
  public:
   explicit CabacEngine(CabacInput& input) : input_(input) {}
@@ -100,13 +101,12 @@ class CabacEngine {
   VORLEX_INLINE void q264td_cabac_set(ptrdiff_t byte) {
     input_.offset = byte;
     range_ = CabacWord{510} << kUnitShift;
-    offset_ = 0;
-    waiting_ = -kRangeBits;
+    offset_ = CabacWord{1} << (kWordBits - 1);  // No bit of the offset has come yet.
     refill();
   }
 
   // The first byte of which the decoder has used no bit.
-  VORLEX_INLINE ptrdiff_t next_byte() const { return input_.offset - (waiting_ >> 3); }
+  VORLEX_INLINE ptrdiff_t next_byte() const { return input_.offset - (waiting() >> 3); }
 
   // What a bin needs of its context that may be loaded before the bin before it ends, where that shortens the chain.
   // Computed here, or the compiler would put the load off until after that bin.
@@ -149,6 +149,8 @@ class CabacEngine {
   static constexpr int kRangeBits = 9;
   static constexpr int kUnitShift = kWordBits - kRangeBits;
   static constexpr int kRefillBits = kWordBits - 16;
+  // Where the mark lies while at least one bit waits.
+  static constexpr CabacWord kWaitingBits = (CabacWord{1} << (kUnitShift - 1)) - 1;
 
   // All ones or none; computed here, or the compiler would turn the mask into a branch.
   static VORLEX_INLINE CabacWord mask_if_below(CabacWord a, CabacWord b) { return computed_here(-CabacWord{a < b}); }
@@ -185,17 +187,19 @@ class CabacEngine {
     return static_cast<int>(~(state ^ is_mps) & 1);
   }
 
+  // The bits under the offset, which may be fewer than none just before a refill.
+  VORLEX_INLINE int waiting() const { return kUnitShift - 1 - std::countr_zero(offset_); }
+
+  // The fetched bits go under those waiting, and the mark under them.
   VORLEX_INLINE void refill() {
-    offset_ |= input_.fetch(kRefillBits / 8) >> (kWordBits - kRefillBits) << (kUnitShift - kRefillBits - waiting_);
-    waiting_ += kRefillBits;
+    const int shift = kUnitShift - 1 - kRefillBits - waiting();
+    offset_ &= offset_ - 1;
+    offset_ |= (input_.fetch(kRefillBits / 8) >> (kWordBits - kRefillBits) << 1 | 1) << shift;
   }
 
   VORLEX_INLINE void shift_in(int bits) {
     offset_ <<= bits;
-    // Compared before the subtraction, so that the subtraction can set the flags for the branch.
-    const bool runs_out = waiting_ <= bits;
-    waiting_ -= bits;
-    if (runs_out) [[unlikely]] {
+    if ((offset_ & kWaitingBits) == 0) [[unlikely]] {
       refill();
     }
   }
@@ -209,7 +213,6 @@ class CabacEngine {
 
   CabacWord range_ = 0;
   CabacWord offset_ = 0;
-  int waiting_ = 0;
   CabacInput& input_;
 };
 
