@@ -219,7 +219,7 @@ class CabacReader {
     CabacContext* const contexts = &state_.contexts[q264td_tbl_cabac_abs_base[kKind]];
     CabacContext* first = contexts + kFirstBinAfterOnes;
     while (engine_.cabac_decode(*first) == 0) {
-      put_level(--step, 1, out);
+      (--step)->put_unit(engine_.cabac_bypass(), out);
       if (step == found) return;
       first += first < contexts + kFirstBinAfterOnes + kMaxOnesCounted ? 1 : 0;
     }
@@ -229,18 +229,14 @@ class CabacReader {
       if (magnitude == kEscapeMagnitude) [[unlikely]] {
         magnitude += read_escape();
       }
-      put_level(--step, magnitude, out);
+      (--step)->put(with_sign(magnitude, engine_.cabac_bypass()), out);
       if (step == found) return;
       further += further < contexts + kFurtherBins + kMaxLargerCounted ? 1 : 0;
       while (engine_.cabac_decode(contexts[kFirstBinAfterLarger]) == 0) {
-        put_level(--step, 1, out);
+        (--step)->put_unit(engine_.cabac_bypass(), out);
         if (step == found) return;
       }
     }
-  }
-
-  VORLEX_INLINE void put_level(const Step* step, int magnitude, int16_t* out) {
-    step->put(with_sign(magnitude, engine_.cabac_bypass()), out);
   }
 
   CabacEngine engine_;
