@@ -22,6 +22,22 @@ constexpr int q264td_tbl_cabac_sig_base[] = {105, 120, 134, 149, 152, 402};
 constexpr int q264td_tbl_cabac_last_base[] = {166, 181, 195, 210, 213, 417};
 constexpr int q264td_tbl_cabac_abs_base[] = {227, 237, 247, 257, 266, 426};
 
+// The contexts of the significance and last bins at each place of an 8x8 block, in one entry. The last place has no
+// such bins, but its significance context is loaded ahead like the others.
+struct PlaceContexts {
+  uint16_t significant;
+  uint16_t last;
+};
+constexpr auto kPlaceContexts8x8 = [] {
+  std::array<PlaceContexts, kLevelsInBlock[kLuma8x8Block]> places = {};
+  for (int i = 0; i < kLevelsInBlock[kLuma8x8Block]; ++i) {
+    const int last = i + 1 < kLevelsInBlock[kLuma8x8Block] ? q264td_tbl_last_coeff_flag_cat_5[i] : 0;
+    places[i] = {static_cast<uint16_t>(q264td_tbl_cabac_sig_base[kLuma8x8Block] + q264td_tbl_sig_coeff_flag_cat_5[i]),
+                 static_cast<uint16_t>(q264td_tbl_cabac_last_base[kLuma8x8Block] + last)};
+  }
+  return places;
+}();
+
 // The contexts of a magnitude's bins among those of its kind of block. Until a magnitude above 1 comes, the first bin's
 // context counts the ones before it; from then on it has one of its own. The further bins' context counts the
 // magnitudes above 1 before them.
@@ -191,14 +207,14 @@ class CabacReader {
   VORLEX_INLINE Step* read_significance_map(const Step* steps, Step* found) {
     constexpr ptrdiff_t kFinal = kLevelsInBlock[kKind] - 1;
     const auto significant = [this](ptrdiff_t i) -> CabacContext& {
-      return state_.contexts[q264td_tbl_cabac_sig_base[kKind] +
-                             (kKind == kLuma8x8Block ? q264td_tbl_sig_coeff_flag_cat_5[i] : i)];
+      return state_
+          .contexts[kKind == kLuma8x8Block ? kPlaceContexts8x8[i].significant : q264td_tbl_cabac_sig_base[kKind] + i];
     };
     uint64_t ranges = CabacEngine::ahead(significant(0));
 #pragma GCC unroll 1
     for (ptrdiff_t i = 0; i < kFinal; ++i) {
-      CabacContext& last = state_.contexts[q264td_tbl_cabac_last_base[kKind] +
-                                           (kKind == kLuma8x8Block ? q264td_tbl_last_coeff_flag_cat_5[i] : i)];
+      CabacContext& last =
+          state_.contexts[kKind == kLuma8x8Block ? kPlaceContexts8x8[i].last : q264td_tbl_cabac_last_base[kKind] + i];
       const int is_significant = engine_.cabac_decode(significant(i), ranges);
       // The branch is often mispredicted, so what either way needs is loaded before it.
       ranges = CabacEngine::ahead(significant(i + 1));
