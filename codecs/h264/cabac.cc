@@ -231,6 +231,7 @@ class CabacReader {
   template <BlockKind kKind>
   VORLEX_INLINE void cabac_res(const Step* steps, int16_t* out) {
     Step found[kLevelsInBlock[kKind]];
+    engine_.top_up();
     const Step* step = read_significance_map<kKind>(steps, found);
     CabacContext* const contexts = &state_.contexts[q264td_tbl_cabac_abs_base[kKind]];
     CabacContext* first = contexts + kFirstBinAfterOnes;

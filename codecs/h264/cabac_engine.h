@@ -123,6 +123,17 @@ class CabacEngine {
     return decode_chained(context, packed);
   }
 
+  // Fills the space under the waiting bits with as many whole bytes as fit, without a branch on how many, so that the
+  // bins after it seldom stop for a refill. On x86-64 a refill costs a mispredicted branch; ARM's refills are of two
+  // bytes, which such a top-up would not spare.
+  VORLEX_INLINE void top_up() {
+    if constexpr (simd::kFewerScalarInstructions) return;
+    const int mark = std::countr_zero(offset_);
+    const int below = mark & 7;  // Where the mark goes.
+    const CabacWord bits = input_.fetch(mark >> 3) >> (kWordBits - 1 - mark);
+    offset_ = (offset_ & (offset_ - 1)) | (bits >> below | 1) << below;
+  }
+
   VORLEX_INLINE int cabac_bypass() {
     const CabacWord half = range_ >> 1;
     if constexpr (simd::kFewerScalarInstructions) {
