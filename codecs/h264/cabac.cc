@@ -22,15 +22,30 @@ constexpr int q264td_tbl_cabac_sig_base[] = {105, 120, 134, 149, 152, 402};
 constexpr int q264td_tbl_cabac_last_base[] = {166, 181, 195, 210, 213, 417};
 constexpr int q264td_tbl_cabac_abs_base[] = {227, 237, 247, 257, 266, 426};
 
-// The contexts of a level follow from the levels before it: 0 to 3 ones and nothing larger, or 1 to 4 larger ones.
-struct LevelHistory {
-  uint8_t first_bin;
-  uint8_t further_bins;
-  uint8_t after_one;
-  uint8_t after_larger;
+// The contexts of the significance and last bins at each place of an 8x8 block, in one entry. The last place has no
+// such bins, but its significance context is loaded ahead like the others.
+struct PlaceContexts {
+  uint16_t significant;
+  uint16_t last;
 };
-constexpr LevelHistory kLevelHistories[] = {{1, 5, 1, 4}, {2, 5, 2, 4}, {3, 5, 3, 4}, {4, 5, 3, 4},
-                                            {0, 6, 4, 5}, {0, 7, 5, 6}, {0, 8, 6, 7}, {0, 9, 7, 7}};
+constexpr auto kPlaceContexts8x8 = [] {
+  std::array<PlaceContexts, kLevelsInBlock[kLuma8x8Block]> places = {};
+  for (int i = 0; i < kLevelsInBlock[kLuma8x8Block]; ++i) {
+    const int last = i + 1 < kLevelsInBlock[kLuma8x8Block] ? q264td_tbl_last_coeff_flag_cat_5[i] : 0;
+    places[i] = {static_cast<uint16_t>(q264td_tbl_cabac_sig_base[kLuma8x8Block] + q264td_tbl_sig_coeff_flag_cat_5[i]),
+                 static_cast<uint16_t>(q264td_tbl_cabac_last_base[kLuma8x8Block] + last)};
+  }
+  return places;
+}();
+
+// The contexts of a magnitude's bins among those of its kind of block. Until a magnitude above 1 comes, the first bin's
+// context counts the ones before it; from then on it has one of its own. The further bins' context counts the
+// magnitudes above 1 before them.
+constexpr int kFirstBinAfterLarger = 0;
+constexpr int kFirstBinAfterOnes = 1;
+constexpr int kMaxOnesCounted = 3;
+constexpr int kFurtherBins = 5;
+constexpr int kMaxLargerCounted = 4;  // A block of chroma DC has too few levels to reach it.
 
 constexpr int kEscapeMagnitude = 15;
 constexpr int kMaxEscapeBits = 15;  // More would give a level beyond 16 bits.
@@ -192,14 +207,14 @@ class CabacReader {
   VORLEX_INLINE Step* read_significance_map(const Step* steps, Step* found) {
     constexpr ptrdiff_t kFinal = kLevelsInBlock[kKind] - 1;
     const auto significant = [this](ptrdiff_t i) -> CabacContext& {
-      return state_.contexts[q264td_tbl_cabac_sig_base[kKind] +
-                             (kKind == kLuma8x8Block ? q264td_tbl_sig_coeff_flag_cat_5[i] : i)];
+      return state_
+          .contexts[kKind == kLuma8x8Block ? kPlaceContexts8x8[i].significant : q264td_tbl_cabac_sig_base[kKind] + i];
     };
     uint64_t ranges = CabacEngine::ahead(significant(0));
 #pragma GCC unroll 1
     for (ptrdiff_t i = 0; i < kFinal; ++i) {
-      CabacContext& last = state_.contexts[q264td_tbl_cabac_last_base[kKind] +
-                                           (kKind == kLuma8x8Block ? q264td_tbl_last_coeff_flag_cat_5[i] : i)];
+      CabacContext& last =
+          state_.contexts[kKind == kLuma8x8Block ? kPlaceContexts8x8[i].last : q264td_tbl_cabac_last_base[kKind] + i];
       const int is_significant = engine_.cabac_decode(significant(i), ranges);
       // The branch is often mispredicted, so what either way needs is loaded before it.
       ranges = CabacEngine::ahead(significant(i + 1));
@@ -212,25 +227,33 @@ class CabacReader {
     return found;
   }
 
+  // The levels, from the last in scan order to the first.
   template <BlockKind kKind>
   VORLEX_INLINE void cabac_res(const Step* steps, int16_t* out) {
     Step found[kLevelsInBlock[kKind]];
+    engine_.top_up();
     const Step* step = read_significance_map<kKind>(steps, found);
-    size_t history = 0;
-    do {
-      int magnitude = 1;
-      if (bin(q264td_tbl_cabac_abs_base[kKind] + kLevelHistories[history].first_bin) == 0) {
-        history = kLevelHistories[history].after_one;
-      } else {
-        const int context = q264td_tbl_cabac_abs_base[kKind] + kLevelHistories[history].further_bins;
-        history = kLevelHistories[history].after_larger;
-        magnitude = unary_magnitude(state_.contexts[context]);
-        if (magnitude == kEscapeMagnitude) [[unlikely]] {
-          magnitude += read_escape();
-        }
+    CabacContext* const contexts = &state_.contexts[q264td_tbl_cabac_abs_base[kKind]];
+    CabacContext* first = contexts + kFirstBinAfterOnes;
+    while (engine_.cabac_decode(*first) == 0) {
+      (--step)->put_unit(engine_.cabac_bypass(), out);
+      if (step == found) return;
+      first += first < contexts + kFirstBinAfterOnes + kMaxOnesCounted ? 1 : 0;
+    }
+    CabacContext* further = contexts + kFurtherBins;
+    while (true) {
+      int magnitude = unary_magnitude(*further);
+      if (magnitude == kEscapeMagnitude) [[unlikely]] {
+        magnitude += read_escape();
       }
       (--step)->put(with_sign(magnitude, engine_.cabac_bypass()), out);
-    } while (step != found);
+      if (step == found) return;
+      further += further < contexts + kFurtherBins + kMaxLargerCounted ? 1 : 0;
+      while (engine_.cabac_decode(contexts[kFirstBinAfterLarger]) == 0) {
+        (--step)->put_unit(engine_.cabac_bypass(), out);
+        if (step == found) return;
+      }
+    }
   }
 
   CabacEngine engine_;

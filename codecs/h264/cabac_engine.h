@@ -92,7 +92,8 @@ class CabacInput {
 };
 
 // codIRange and codIOffset fill the top nine bits of a word each, so that renormalising is a count of leading zeros.
-// Under the offset wait the next bits of the input, at least one.
+// Under the offset wait the next bits of the input, at least one, and under them a single set bit marks their end: the
+// word is refilled when that bit comes up next to the offset, so that no count of the bits has to be kept.
 class CabacEngine {
  public:
   explicit CabacEngine(CabacInput& input) : input_(input) {}
@@ -100,13 +101,12 @@ class CabacEngine {
   VORLEX_INLINE void q264td_cabac_set(ptrdiff_t byte) {
     input_.offset = byte;
     range_ = CabacWord{510} << kUnitShift;
-    offset_ = 0;
-    waiting_ = -kRangeBits;
+    offset_ = CabacWord{1} << (kWordBits - 1);  // No bit of the offset has come yet.
     refill();
   }
 
   // The first byte of which the decoder has used no bit.
-  VORLEX_INLINE ptrdiff_t next_byte() const { return input_.offset - (waiting_ >> 3); }
+  VORLEX_INLINE ptrdiff_t next_byte() const { return input_.offset - (waiting() >> 3); }
 
   // What a bin needs of its context that may be loaded before the bin before it ends, where that shortens the chain.
   // Computed here, or the compiler would put the load off until after that bin.
@@ -121,6 +121,17 @@ class CabacEngine {
   VORLEX_INLINE int cabac_decode(CabacContext& context, uint64_t packed) {
     if constexpr (simd::kFewerScalarInstructions) return decode_counted(context);
     return decode_chained(context, packed);
+  }
+
+  // Fills the space under the waiting bits with as many whole bytes as fit, without a branch on how many, so that the
+  // bins after it seldom stop for a refill. On x86-64 a refill costs a mispredicted branch; ARM's refills are of two
+  // bytes, which such a top-up would not spare.
+  VORLEX_INLINE void top_up() {
+    if constexpr (simd::kFewerScalarInstructions) return;
+    const int mark = std::countr_zero(offset_);
+    const int below = mark & 7;  // Where the mark goes.
+    const CabacWord bits = input_.fetch(mark >> 3) >> (kWordBits - 1 - mark);
+    offset_ = (offset_ & (offset_ - 1)) | (bits >> below | 1) << below;
   }
 
   VORLEX_INLINE int cabac_bypass() {
@@ -149,6 +160,8 @@ class CabacEngine {
   static constexpr int kRangeBits = 9;
   static constexpr int kUnitShift = kWordBits - kRangeBits;
   static constexpr int kRefillBits = kWordBits - 16;
+  // Where the mark lies while at least one bit waits.
+  static constexpr CabacWord kWaitingBits = (CabacWord{1} << (kUnitShift - 1)) - 1;
 
   // All ones or none; computed here, or the compiler would turn the mask into a branch.
   static VORLEX_INLINE CabacWord mask_if_below(CabacWord a, CabacWord b) { return computed_here(-CabacWord{a < b}); }
@@ -168,16 +181,17 @@ class CabacEngine {
     return static_cast<int>((state ^ (is_lps ? 1 : 0)) & 1);
   }
 
-  // With a short chain from one bin to the next: selections without a branch on one comparison, and the LPS range
-  // shifted out of a word that was loaded ahead. The shift to the top drops the slots above.
+  // With a short chain from one bin to the next: selections without a branch on the flags of one subtraction, and the
+  // LPS range shifted out of a word that was loaded ahead. The shift to the top drops the slots above; the rotation
+  // that finds the slot leaves the word as it is, where a shift would take a copy.
   VORLEX_INLINE int decode_chained(CabacContext& context, uint64_t packed) {
     // The slot's place is qCodIRangeIdx, bits 7 and 6 of codIRange, times 16.
     static_assert(CabacContext::kSlotBits == 16);
     const auto state = static_cast<CabacWord>(packed >> CabacContext::kStateShift);
-    const auto lps_range = static_cast<CabacWord>(packed >> (range_ >> (kWordBits - 7) & 48)) << kUnitShift;
+    const auto lps_range = static_cast<CabacWord>(packed >> (std::rotr(range_, kWordBits - 7) & 48)) << kUnitShift;
     CabacWord range = range_ - lps_range;
     CabacWord offset = offset_;
-    const CabacWord is_mps = simd::keep_if_below(offset, range, offset - range, lps_range);
+    const CabacWord is_mps = simd::keep_if_below(offset, range, lps_range);
     range_ = range;
     offset_ = offset;
     context = q264td_tbl_cabac_state[2 * state + 1 + is_mps];
@@ -185,17 +199,19 @@ class CabacEngine {
     return static_cast<int>(~(state ^ is_mps) & 1);
   }
 
+  // The bits under the offset, which may be fewer than none just before a refill.
+  VORLEX_INLINE int waiting() const { return kUnitShift - 1 - std::countr_zero(offset_); }
+
+  // The fetched bits go under those waiting, and the mark under them.
   VORLEX_INLINE void refill() {
-    offset_ |= input_.fetch(kRefillBits / 8) >> (kWordBits - kRefillBits) << (kUnitShift - kRefillBits - waiting_);
-    waiting_ += kRefillBits;
+    const int shift = kUnitShift - 1 - kRefillBits - waiting();
+    offset_ &= offset_ - 1;
+    offset_ |= (input_.fetch(kRefillBits / 8) >> (kWordBits - kRefillBits) << 1 | 1) << shift;
   }
 
   VORLEX_INLINE void shift_in(int bits) {
     offset_ <<= bits;
-    // Compared before the subtraction, so that the subtraction can set the flags for the branch.
-    const bool runs_out = waiting_ <= bits;
-    waiting_ -= bits;
-    if (runs_out) [[unlikely]] {
+    if ((offset_ & kWaitingBits) == 0) [[unlikely]] {
       refill();
     }
   }
@@ -209,7 +225,6 @@ class CabacEngine {
 
   CabacWord range_ = 0;
   CabacWord offset_ = 0;
-  int waiting_ = 0;
   CabacInput& input_;
 };
 

@@ -22,12 +22,21 @@ class Step {
 
   // A result beyond 16 bits, which no conforming stream has, wraps.
   VORLEX_INLINE void put(int level, int16_t* block) const {
-    const uint32_t product = static_cast<uint32_t>(level) * (packed_ & ~kPlaceMask);
-    block[packed_ & kPlaceMask] = static_cast<int16_t>((product + (1 << (kFractionBits - 1))) >> kFractionBits);
+    store(static_cast<uint32_t>(level) * (packed_ & ~kPlaceMask), block);
+  }
+
+  // The same for a level of 1 or -1, which needs no multiplication.
+  VORLEX_INLINE void put_unit(int is_negative, int16_t* block) const {
+    const uint32_t negation = -static_cast<uint32_t>(is_negative);
+    store(((packed_ & ~kPlaceMask) ^ negation) - negation, block);
   }
 
  private:
   static constexpr uint32_t kPlaceMask = 0xFF;
+
+  VORLEX_INLINE void store(uint32_t product, int16_t* block) const {
+    block[packed_ & kPlaceMask] = static_cast<int16_t>((product + (1 << (kFractionBits - 1))) >> kFractionBits);
+  }
 
   uint32_t packed_;
 };

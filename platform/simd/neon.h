@@ -210,9 +210,9 @@ VORLEX_INLINE void fence(V&... vectors) {
 }
 
 // The compiler selects by condition here without a branch.
-VORLEX_INLINE uintptr_t keep_if_below(uintptr_t& a, uintptr_t& b, uintptr_t a_else, uintptr_t b_else) {
+VORLEX_INLINE uintptr_t keep_if_below(uintptr_t& a, uintptr_t& b, uintptr_t b_else) {
   const bool below = a < b;
-  a = below ? a : a_else;
+  a = below ? a : a - b;
   b = below ? b : b_else;
   return -uintptr_t{below};
 }

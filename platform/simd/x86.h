@@ -366,16 +366,19 @@ VORLEX_INLINE void fence(V&... vectors) {
   (..., [](auto& v) { asm volatile("" : "+x"(v)); }(vectors));
 }
 
-// Two selections on one comparison of words, by conditional moves, where the compiler might branch.
-VORLEX_INLINE uintptr_t keep_if_below(uintptr_t& a, uintptr_t& b, uintptr_t a_else, uintptr_t b_else) {
+// Two selections by conditional moves, where the compiler might branch, on the flags of the subtraction itself.
+VORLEX_INLINE uintptr_t keep_if_below(uintptr_t& a, uintptr_t& b, uintptr_t b_else) {
   uintptr_t below;
-  asm("cmp %[b], %[a]\n\t"
-      "cmovae %[a_else], %[a]\n\t"
+  uintptr_t kept;
+  asm("mov %[a], %[kept]\n\t"
+      "sub %[b], %[kept]\n\t"
+      "cmovb %[a], %[kept]\n\t"
       "cmovae %[b_else], %[b]\n\t"
       "sbb %[below], %[below]"
-      : [a] "+r"(a), [b] "+r"(b), [below] "=r"(below)
-      : [a_else] "r"(a_else), [b_else] "r"(b_else)
+      : [kept] "=&r"(kept), [b] "+r"(b), [below] "=r"(below)
+      : [a] "r"(a), [b_else] "r"(b_else)
       : "cc");
+  a = kept;
   return below;
 }
 

@@ -179,8 +179,8 @@ TEST(Simd, KeepIfBelowSelectsBothWordsByOneComparison) {
     const bool below = c.a < c.b;
     uintptr_t a = c.a;
     uintptr_t b = c.b;
-    EXPECT_EQ(keep_if_below(a, b, 20, 5), below ? kTop : 0) << c.a << " " << c.b;
-    EXPECT_EQ(a, below ? c.a : 20);
+    EXPECT_EQ(keep_if_below(a, b, 5), below ? kTop : 0) << c.a << " " << c.b;
+    EXPECT_EQ(a, below ? c.a : c.a - c.b);
     EXPECT_EQ(b, below ? c.b : 5);
   }
 }
