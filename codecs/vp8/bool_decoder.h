@@ -46,7 +46,7 @@ class qvp8td_bool_dec {
     if constexpr (!simd::kFewerScalarInstructions) {
       uintptr_t value = value_;
       uintptr_t range = split;
-      const uintptr_t below = simd::keep_if_below(value, range, value_ - split, range_ - split);
+      const uintptr_t below = simd::keep_if_below(value, range, range_ - split);
       value_ = value;
       range_ = range;
       return static_cast<uint32_t>(below + 1);
