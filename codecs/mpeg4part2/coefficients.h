@@ -105,8 +105,11 @@ VORLEX_INLINE bool read_coefficients(BitReader& stream, const FlatRunLevelCode& 
 template <class ReadEscape, class Sink>
 class BlockCodes {
  public:
-  BlockCodes(BitReader& stream, const FlatRunLevelCode& code, ReadEscape read_escape, const Sink& sink)
-      : special_{read_escape}, sink_(sink), job_{stream, code, special_, sink_} {}
+  // The sink is built in place from its fields: a copy of one just built would load it back whole from the narrower
+  // stores that built it, which x86-64 cannot forward.
+  template <class... SinkFields>
+  BlockCodes(BitReader& stream, const FlatRunLevelCode& code, ReadEscape read_escape, const SinkFields&... sink)
+      : special_{read_escape}, sink_{sink...}, job_{stream, code, special_, sink_} {}
   BlockCodes(const BlockCodes&) = delete;
   BlockCodes& operator=(const BlockCodes&) = delete;
 

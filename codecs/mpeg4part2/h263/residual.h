@@ -49,15 +49,17 @@ struct BlockSink {
   const int16_t* scaled;  // By level.
   QuantiserStep quantiser;
 
-  static BlockSink of(int quant, bool advanced_intra, const PaddedScan& scan) {
-    BlockSink sink = {nullptr, scan, nullptr, {}};
-    sink.set_quant(quant, advanced_intra);
-    return sink;
+  static const int16_t* scaled_of(int quant, bool advanced_intra) {
+    return (advanced_intra ? mpeg4part2::kScaledWithoutOffset : mpeg4part2::kScaledLevels)[quant].at();
+  }
+
+  static QuantiserStep quantiser_of(int quant, bool advanced_intra) {
+    return advanced_intra ? QuantiserStep{2 * quant, 0} : QuantiserStep::of(quant);
   }
 
   VORLEX_INLINE void set_quant(int quant, bool advanced_intra) {
-    scaled = (advanced_intra ? mpeg4part2::kScaledWithoutOffset : mpeg4part2::kScaledLevels)[quant].at();
-    quantiser = advanced_intra ? QuantiserStep{2 * quant, 0} : QuantiserStep::of(quant);
+    scaled = scaled_of(quant, advanced_intra);
+    quantiser = quantiser_of(quant, advanced_intra);
   }
 
   // No ordinary code reaches the limits of a coefficient.
@@ -85,8 +87,9 @@ class BlockCodes : public mpeg4part2::BlockCodes<residual_detail::EscapeReader, 
   // Annex I codes all coefficients of a block, with their own table.
   BlockCodes(BitReader& reader, int quant, Escape escape, bool advanced_intra, const PaddedScan& scan)
       : mpeg4part2::BlockCodes<residual_detail::EscapeReader, residual_detail::BlockSink>(
-            reader, advanced_intra ? kAdvancedIntraTcoef : kFlatMidRateInter, {escape},
-            residual_detail::BlockSink::of(quant, advanced_intra, scan)),
+            reader, advanced_intra ? kAdvancedIntraTcoef : kFlatMidRateInter, {escape}, nullptr, scan,
+            residual_detail::BlockSink::scaled_of(quant, advanced_intra),
+            residual_detail::BlockSink::quantiser_of(quant, advanced_intra)),
         advanced_intra_(advanced_intra) {}
 
   void set_quant(int quant) { sink().set_quant(quant, advanced_intra_); }

@@ -69,7 +69,7 @@ class BlockCodes : public mpeg4part2::BlockCodes<Coefficient (*)(BitReader&), Bl
  public:
   BlockCodes(BitReader& reader, Quantiser quantiser)
       : mpeg4part2::BlockCodes<Coefficient (*)(BitReader&), BlockSink<Quantiser>>(
-            reader, kFlatMidRateIntra, vld_coef_esc, {nullptr, nullptr, nullptr, quantiser}) {}
+            reader, kFlatMidRateIntra, vld_coef_esc, nullptr, nullptr, nullptr, quantiser) {}
 
   // These read from scan position `first` on. False for a bad code or position.
   VORLEX_INLINE bool vld_coef_ac(int first, Block& block, Predictor& predictor, const PlacedScan& scan) {

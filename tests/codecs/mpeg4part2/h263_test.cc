@@ -4,6 +4,8 @@
 
 #include "vorlex/mpeg4v.h"
 
+#include <algorithm>
+#include <array>
 #include <random>
 
 #include "codecs/mpeg4part2/h263/loop_filter.h"
@@ -376,6 +378,51 @@ TEST(H263, KernelsWorkOnTheMacroblockBuffer) {
               ElementsAre(135, 132, 133, 255, 128));
   q263t_filt_hor(luma[0], 31 << 8, 16, 1);
   EXPECT_THAT((std::array{luma[7][0], luma[7][8], luma[8][8]}), ElementsAre(132, 131, 130));
+}
+
+// Annex I as written: the first row or column of a block, in raster order 16 apart, takes that of its neighbour, each
+// sum limited to 12 bits, and the DC takes the DC or the mean of the neighbours' DCs.
+void plain_aic_pred(int16_t* block, int16_t* above, int16_t* left, int mode, int neighbours) {
+  const auto limit = [](int value) { return static_cast<int16_t>(std::clamp(value, -2048, 2047)); };
+  int dc = (above[0] + left[0]) >> 1;
+  if (mode == 0 && neighbours == 1) dc = above[0];
+  if (mode == 0 && neighbours == 2) dc = left[0];
+  if (mode == 2) dc = above[0];
+  if (mode == 3) dc = left[0];
+  for (int i = 1; i < 8; ++i) {
+    if (mode == 2) block[i] = limit(block[i] + above[i]);
+    if (mode == 3) block[16 * i] = limit(block[16 * i] + left[i]);
+  }
+  block[0] = static_cast<int16_t>(std::clamp((block[0] + dc) | 1, 0, 2047));
+  for (int i = 0; i < 8; ++i) {
+    above[i] = block[i];
+    left[i] = block[16 * i];
+  }
+}
+
+TEST(H263, AdvancedIntraPredictionFollowsThePlainRule) {
+  std::mt19937 random(7);
+  const int16_t extremes[] = {-32768, -2048, -1, 0, 1, 2047, 32767};
+  for (int round = 0; round < 300; ++round) {
+    int16_t block[2][8 * 16], above[2][8], left[2][8];
+    for (int16_t& value : block[0]) {
+      value = round % 3 == 0 ? extremes[random() % 7] : static_cast<int16_t>(int(random() % 4096) - 2048);
+    }
+    for (int i = 0; i < 8; ++i) {
+      above[0][i] = round % 5 == 0 ? extremes[random() % 7] : static_cast<int16_t>(random() % 2048);
+      left[0][i] = static_cast<int16_t>(int(random() % 4096) - 2048);
+    }
+    std::ranges::copy(block[0], block[1]);
+    std::ranges::copy(above[0], above[1]);
+    std::ranges::copy(left[0], left[1]);
+    const int mode = std::array{0, 2, 3}[round % 3];
+    const int neighbours = round / 3 % 4;
+    q263td_aic_pred(block[0], above[0], left[0], mode, neighbours);
+    plain_aic_pred(block[1], above[1], left[1], mode, neighbours);
+    ASSERT_TRUE(std::ranges::equal(block[0], block[1])) << round;
+    ASSERT_TRUE(std::ranges::equal(above[0], above[1])) << round;
+    ASSERT_TRUE(std::ranges::equal(left[0], left[1])) << round;
+  }
 }
 
 TEST(H263, TheLargestSizesOfTheHeadersEndInACode) {
