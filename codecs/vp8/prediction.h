@@ -69,11 +69,23 @@ inline constexpr intra::Taps4x4 kSubblockTaps[kSubblockModes] = {
     intra::make_taps(intra::horizontal_up),
 };
 
-// The prediction of a sub-block, row after row.
+// The prediction of a sub-block, row after row. The modes follow no pattern that a branch predictor learns, so where
+// masks stand in for selections, the mode's three taps give both true motion and the smoothed sample, and masks choose
+// among those and the mean.
 VORLEX_INLINE u8x16 qvp8t_ipred_4x4_l(u8x16 edge, SubblockMode mode) {
+  using simd::lookup, simd::load, simd::select, simd::splat;
+  if constexpr (!simd::kFewerScalarInstructions) {
+    const intra::Taps4x4& taps = kSubblockTaps[mode];
+    const u8x16 a = lookup(edge, load<u8x16>(taps.lanes[0]));
+    const u8x16 b = lookup(edge, load<u8x16>(taps.lanes[1]));
+    const u8x16 c = lookup(edge, load<u8x16>(taps.lanes[2]));
+    const auto modes = splat<u8x16>(mode);
+    const u8x16 directional = select(modes == splat<u8x16>(kBTm), true_motion(a, b, c), intra::smooth(a, b, c));
+    return select(modes == splat<u8x16>(kBDc), intra::predict_dc_4x4(edge), directional);
+  }
   if (mode == kBDc) return intra::predict_dc_4x4(edge);
   if (mode != kBTm) return intra::predict_4x4(edge, kSubblockTaps[mode]);
-  const auto tap = [edge](int i) { return simd::lookup(edge, simd::load<u8x16>(kSubblockTaps[kBTm].lanes[i])); };
+  const auto tap = [edge](int i) { return lookup(edge, load<u8x16>(kSubblockTaps[kBTm].lanes[i])); };
   return true_motion(tap(0), tap(1), tap(2));
 }
 
