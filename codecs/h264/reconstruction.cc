@@ -52,15 +52,17 @@ void load_row_above(q264td_core& core, const Plane (&target)[3]) {
   }
 }
 
-// Copies finished samples to the frame, and to where the next macroblock looks for its left neighbour.
+// Puts a finished row into the frame, and where the next macroblock looks for its left neighbour.
+template <int kSide>
+void emit_row(Plane area, Plane target, int y, u8x16 row) {
+  intra::store_row<kSide>(target.row(y), row);
+  intra::store_row<kSide>(area.row(y) - kSide, row);
+}
+
 template <int kSide>
 void emit(Plane area, Plane target) {
 #pragma GCC unroll 16
-  for (int y = 0; y < kSide; ++y) {
-    const u8x16 row = intra::load_row<kSide>(area.row(y));
-    intra::store_row<kSide>(target.row(y), row);
-    intra::store_row<kSide>(area.row(y) - kSide, row);
-  }
+  for (int y = 0; y < kSide; ++y) emit_row<kSide>(area, target, y, intra::load_row<kSide>(area.row(y)));
 }
 
 u8x16 add_residual(u8x16 prediction, i16x8 low, i16x8 high) {
@@ -151,26 +153,51 @@ void reconstruct_4x4(q264td_core& core, int neighbours) {
   grid.store(luma_of(core));
 }
 
-void reconstruct_8x8(q264td_core& core, int neighbours) {
+Block8x8 reconstruct_quadrant(q264td_core& core, int quadrant, u8x16 left, int corner, u8x16 top, int neighbours) {
+  Block8x8 samples = q264t_ipred_8x8_l(left, corner, top, core.modes[quadrant],
+                                       block_neighbours(neighbours, quadrant & 1, quadrant >> 1));
+  if ((core.pattern >> quadrant & 1) != 0) {
+    const Residual residual = q264t_it_l_i8(core.coefficients[quadrant]);
 #pragma GCC unroll 4
-  for (int quadrant = 0; quadrant < 4; ++quadrant) {
-    const Plane block = quadrant_of(luma_of(core), quadrant);
-    const uint8_t* above = block.row(-1);
-    const u8x16 top = quadrant == 3
-                          ? lookup(simd::load_half(above), u8x16{0, 1, 2, 3, 4, 5, 6, 7, 7, 7, 7, 7, 7, 7, 7, 7})
-                          : simd::load_halves(above, above + 8);
-    Block8x8 samples =
-        q264t_ipred_8x8_l(block, top, core.modes[quadrant], block_neighbours(neighbours, quadrant & 1, quadrant >> 1));
-    if ((core.pattern >> quadrant & 1) != 0) {
-      const Residual residual = q264t_it_l_i8(core.coefficients[quadrant]);
-#pragma GCC unroll 4
-      for (int i = 0; i < 4; ++i) {
-        samples.pairs[i] = add_residual(samples.pairs[i], residual.rows[2 * i], residual.rows[2 * i + 1]);
-      }
+    for (int i = 0; i < 4; ++i) {
+      samples.pairs[i] = add_residual(samples.pairs[i], residual.rows[2 * i], residual.rows[2 * i + 1]);
     }
-#pragma GCC unroll 4
-    for (int i = 0; i < 4; ++i) simd::store_halves(block.row(2 * i), block.row(2 * i + 1), samples.pairs[i]);
   }
+  return samples;
+}
+
+// Emits two 8x8 blocks side by side as whole rows, and returns the last row.
+u8x16 emit_side_by_side(Plane area, Plane target, const Block8x8& left, const Block8x8& right) {
+  u8x16 row;
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    const auto first = as<uint64_t>(left.pairs[i]);
+    const auto second = as<uint64_t>(right.pairs[i]);
+    emit_row<16>(area, target, 2 * i, as<uint8_t>(simd::zip_low(first, second)));
+    row = as<uint8_t>(simd::zip_high(first, second));
+    emit_row<16>(area, target, 2 * i + 1, row);
+  }
+  return row;
+}
+
+// The blocks on the right take their left side from registers, and the lower ones their top, so the samples go
+// straight to the frame. The left side of the lower half is read before the upper half takes its place.
+void reconstruct_8x8(q264td_core& core, int neighbours, Plane target) {
+  const Plane upper = luma_of(core);
+  const Plane lower = upper.at(0, 8);
+  const uint8_t* above = upper.row(-1);
+  const Block8x8 first = reconstruct_quadrant(core, 0, load_left_8x8(upper), above[-1],
+                                              simd::load_halves(above, above + 8), neighbours);
+  const Block8x8 second = reconstruct_quadrant(core, 1, right_column_8x8(first), above[7],
+                                               simd::load_halves(above + 8, above + 16), neighbours);
+  const u8x16 lower_left = load_left_8x8(lower);
+  const int lower_corner = lower.row(-1)[-1];
+  const u8x16 middle = emit_side_by_side(upper, target, first, second);
+  constexpr u8x16 kRightHalf = {8, 9, 10, 11, 12, 13, 14, 15, 15, 15, 15, 15, 15, 15, 15, 15};
+  const Block8x8 third = reconstruct_quadrant(core, 2, lower_left, lower_corner, middle, neighbours);
+  const Block8x8 fourth =
+      reconstruct_quadrant(core, 3, right_column_8x8(third), middle[7], lookup(middle, kRightHalf), neighbours);
+  emit_side_by_side(lower, target.at(0, 8), third, fourth);
 }
 
 void reconstruct_16x16(q264td_core& core, int neighbours) {
@@ -195,13 +222,16 @@ void reconstruct_chroma(q264td_core& core, int neighbours) {
   }
 }
 
-void reconstruct(q264td_core& core, int neighbours) {
+void reconstruct(q264td_core& core, int neighbours, Plane target) {
   if (core.type == kIntra8x8) {
-    reconstruct_8x8(core, neighbours);
-  } else if (core.type == kIntra4x4) {
-    reconstruct_4x4(core, neighbours);
+    reconstruct_8x8(core, neighbours, target);
   } else {
-    reconstruct_16x16(core, neighbours);
+    if (core.type == kIntra4x4) {
+      reconstruct_4x4(core, neighbours);
+    } else {
+      reconstruct_16x16(core, neighbours);
+    }
+    emit<16>(luma_of(core), target);
   }
   reconstruct_chroma(core, neighbours);
 }
@@ -219,12 +249,12 @@ void load_pcm(q264td_core& core) {
                            frame.macroblock(2, core.x, core.y)};
   if (core.type == kPcm) [[unlikely]] {
     load_pcm(core);
+    emit<16>(luma_of(core), target[0]);
   } else {
     if ((core.neighbours & kSurrounded) != kSurrounded && !has_needed_neighbours(core)) return false;
     load_row_above(core, target);
-    reconstruct(core, core.neighbours);
+    reconstruct(core, core.neighbours, target[0]);
   }
-  emit<16>(luma_of(core), target[0]);
   for (int i = 0; i < 2; ++i) emit<8>(chroma_of(core, i), target[1 + i]);
   return true;
 }
