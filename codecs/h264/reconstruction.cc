@@ -22,7 +22,6 @@ constexpr uint8_t kChromaNeeds[] = {0, kLeft, kAbove, kSurrounded};
 
 Plane luma_of(q264td_core& core) { return {core.luma + kStride + 16, kStride}; }
 Plane chroma_of(q264td_core& core, int index) { return {core.chroma + kStride + 8 + 16 * index, kStride}; }
-Plane quadrant_of(Plane luma, int quadrant) { return luma.at(8 * (quadrant & 1), 8 * (quadrant >> 1)); }
 
 bool has_needed_neighbours(const q264td_core& core) {
   int lacking = kChromaNeeds[core.chroma_mode] & ~core.neighbours;
@@ -69,20 +68,29 @@ u8x16 add_residual(u8x16 prediction, i16x8 low, i16x8 high) {
   return simd::narrow_sat<uint8_t>(simd::widen_low(prediction) + low, simd::widen_high(prediction) + high);
 }
 
-// Adds a residual to the prediction that 8x8 samples hold.
-void q264t_recon(Plane block, const Residual& residual) {
+// Adds a residual to the prediction that 8x8 samples hold, and emits them.
+void emit_with_residual(Plane area, Plane target, const Residual& residual) {
 #pragma GCC unroll 4
   for (int y = 0; y < 8; y += 2) {
-    const i16x8 upper = simd::load_widen(block.row(y)) + residual.rows[y];
-    const i16x8 lower = simd::load_widen(block.row(y + 1)) + residual.rows[y + 1];
-    simd::store_halves(block.row(y), block.row(y + 1), simd::narrow_sat<uint8_t>(upper, lower));
+    const i16x8 upper = simd::load_widen(area.row(y)) + residual.rows[y];
+    const i16x8 lower = simd::load_widen(area.row(y + 1)) + residual.rows[y + 1];
+    const u8x16 rows = simd::narrow_sat<uint8_t>(upper, lower);
+    simd::store_halves(target.row(y), target.row(y + 1), rows);
+    simd::store_halves(area.row(y) - 8, area.row(y + 1) - 8, rows);
+  }
+}
+
+// The same for two 8x8 blocks side by side, a whole row at a time.
+void emit_with_residuals(Plane area, Plane target, const Residual& left, const Residual& right) {
+#pragma GCC unroll 8
+  for (int y = 0; y < 8; ++y) {
+    emit_row<16>(area, target, y, add_residual(simd::load<u8x16>(area.row(y)), left.rows[y], right.rows[y]));
   }
 }
 
 // For a quadrant whose DC coefficients were coded apart.
-void add_with_dc(Plane block, QuadrantDc dc, Quadrant& coefficients, bool has_ac) {
-  if (!has_ac) return q264t_recon(block, spread_dc(dc));
-  q264t_recon(block, q264t_it_l(coefficients, dc));
+Residual residual_with_dc(QuadrantDc dc, Quadrant& coefficients, bool has_ac) {
+  return has_ac ? q264t_it_l(coefficients, dc) : spread_dc(dc);
 }
 
 // The 4x4 blocks of a macroblock, one vector each, behind a row and a column of neighbours. Each block waits for the
@@ -186,8 +194,8 @@ void reconstruct_8x8(q264td_core& core, int neighbours, Plane target) {
   const Plane upper = luma_of(core);
   const Plane lower = upper.at(0, 8);
   const uint8_t* above = upper.row(-1);
-  const Block8x8 first = reconstruct_quadrant(core, 0, load_left_8x8(upper), above[-1],
-                                              simd::load_halves(above, above + 8), neighbours);
+  const Block8x8 first =
+      reconstruct_quadrant(core, 0, load_left_8x8(upper), above[-1], simd::load_halves(above, above + 8), neighbours);
   const Block8x8 second = reconstruct_quadrant(core, 1, right_column_8x8(first), above[7],
                                                simd::load_halves(above + 8, above + 16), neighbours);
   const u8x16 lower_left = load_left_8x8(lower);
@@ -200,40 +208,46 @@ void reconstruct_8x8(q264td_core& core, int neighbours, Plane target) {
   emit_side_by_side(lower, target.at(0, 8), third, fourth);
 }
 
-void reconstruct_16x16(q264td_core& core, int neighbours) {
-  q264t_ipred_16x16_l(luma_of(core), core.modes[0], neighbours);
+void reconstruct_16x16(q264td_core& core, int neighbours, Plane target) {
+  const Plane luma = luma_of(core);
+  q264t_ipred_16x16_l(luma, core.modes[0], neighbours);
   const bool has_ac = (core.pattern & kLumaPattern) != 0;
-  if (!has_ac && (core.coded_dc & 1) == 0) return;
+  if (!has_ac && (core.coded_dc & 1) == 0) return emit<16>(luma, target);
   QuadrantDc dc[4];
   q264t_dq_l_i16(core.luma_dc, core.quantiser->dc_scale[0], dc);
 #pragma GCC unroll 1
-  for (int quadrant = 0; quadrant < 4; ++quadrant) {
-    add_with_dc(quadrant_of(luma_of(core), quadrant), dc[quadrant], core.coefficients[quadrant], has_ac);
+  for (int half = 0; half < 4; half += 2) {
+    const Residual left = residual_with_dc(dc[half], core.coefficients[half], has_ac);
+    const Residual right = residual_with_dc(dc[half + 1], core.coefficients[half + 1], has_ac);
+    emit_with_residuals(luma.at(0, 4 * half), target.at(0, 4 * half), left, right);
   }
 }
 
-void reconstruct_chroma(q264td_core& core, int neighbours) {
-  q264t_ipred_8x8_c(chroma_of(core, 0), chroma_of(core, 1), core.chroma_mode, neighbours);
-  if (core.pattern < kChromaDcOnly) return;
+void reconstruct_chroma(q264td_core& core, int neighbours, const Plane (&target)[3]) {
+  const Plane area[2] = {chroma_of(core, 0), chroma_of(core, 1)};
+  q264t_ipred_8x8_c(area[0], area[1], core.chroma_mode, neighbours);
+  if (core.pattern < kChromaDcOnly) {
+    for (int i = 0; i < 2; ++i) emit<8>(area[i], target[1 + i]);
+    return;
+  }
   QuadrantDc dc[2];
   q264t_dq_c(core.chroma_dc, {core.quantiser->dc_scale[1], core.quantiser->dc_scale[2]}, dc);
   for (int i = 0; i < 2; ++i) {
-    add_with_dc(chroma_of(core, i), dc[i], core.coefficients[4 + i], core.pattern >= kChromaAc);
+    emit_with_residual(area[i], target[1 + i],
+                       residual_with_dc(dc[i], core.coefficients[4 + i], core.pattern >= kChromaAc));
   }
 }
 
-void reconstruct(q264td_core& core, int neighbours, Plane target) {
+void reconstruct(q264td_core& core, int neighbours, const Plane (&target)[3]) {
   if (core.type == kIntra8x8) {
-    reconstruct_8x8(core, neighbours, target);
+    reconstruct_8x8(core, neighbours, target[0]);
+  } else if (core.type == kIntra4x4) {
+    reconstruct_4x4(core, neighbours);
+    emit<16>(luma_of(core), target[0]);
   } else {
-    if (core.type == kIntra4x4) {
-      reconstruct_4x4(core, neighbours);
-    } else {
-      reconstruct_16x16(core, neighbours);
-    }
-    emit<16>(luma_of(core), target);
+    reconstruct_16x16(core, neighbours, target[0]);
   }
-  reconstruct_chroma(core, neighbours);
+  reconstruct_chroma(core, neighbours, target);
 }
 
 void load_pcm(q264td_core& core) {
@@ -250,12 +264,12 @@ void load_pcm(q264td_core& core) {
   if (core.type == kPcm) [[unlikely]] {
     load_pcm(core);
     emit<16>(luma_of(core), target[0]);
-  } else {
-    if ((core.neighbours & kSurrounded) != kSurrounded && !has_needed_neighbours(core)) return false;
-    load_row_above(core, target);
-    reconstruct(core, core.neighbours, target[0]);
+    for (int i = 0; i < 2; ++i) emit<8>(chroma_of(core, i), target[1 + i]);
+    return true;
   }
-  for (int i = 0; i < 2; ++i) emit<8>(chroma_of(core, i), target[1 + i]);
+  if ((core.neighbours & kSurrounded) != kSurrounded && !has_needed_neighbours(core)) return false;
+  load_row_above(core, target);
+  reconstruct(core, core.neighbours, target);
   return true;
 }
 
