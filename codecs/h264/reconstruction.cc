@@ -120,13 +120,13 @@ class BlockGrid {
     return side | lookup(simd::slide<8>(as<uint8_t>(top), simd::slide<12>(beyond, beyond)), kFromTop);
   }
 
-  void store(Plane luma) {
+  void emit(Plane luma, Plane target) {
 #pragma GCC unroll 4
     for (int y = 0; y < 4; ++y) {
       u32x4 rows[4] = {as<uint32_t>(at(0, y)), as<uint32_t>(at(1, y)), as<uint32_t>(at(2, y)), as<uint32_t>(at(3, y))};
       simd::transpose(rows);
 #pragma GCC unroll 4
-      for (int i = 0; i < 4; ++i) simd::store(luma.row(4 * y + i), rows[i]);
+      for (int i = 0; i < 4; ++i) emit_row<16>(luma, target, 4 * y + i, as<uint8_t>(rows[i]));
     }
   }
 
@@ -141,7 +141,7 @@ i16x8 half_rows(const Residual& residual, int half, int y) {
   return as<int16_t>(half == 0 ? simd::zip_low(upper, lower) : simd::zip_high(upper, lower));
 }
 
-void reconstruct_4x4(q264td_core& core, int neighbours) {
+void reconstruct_4x4(q264td_core& core, int neighbours, Plane target) {
   BlockGrid grid(luma_of(core));
 #pragma GCC unroll 4
   for (int quadrant = 0; quadrant < 4; ++quadrant) {
@@ -158,7 +158,7 @@ void reconstruct_4x4(q264td_core& core, int neighbours) {
       grid.at(x, y) = add_residual(prediction, half_rows(residual, x & 1, row), half_rows(residual, x & 1, row + 2));
     }
   }
-  grid.store(luma_of(core));
+  grid.emit(luma_of(core), target);
 }
 
 Block8x8 reconstruct_quadrant(q264td_core& core, int quadrant, u8x16 left, int corner, u8x16 top, int neighbours) {
@@ -242,8 +242,7 @@ void reconstruct(q264td_core& core, int neighbours, const Plane (&target)[3]) {
   if (core.type == kIntra8x8) {
     reconstruct_8x8(core, neighbours, target[0]);
   } else if (core.type == kIntra4x4) {
-    reconstruct_4x4(core, neighbours);
-    emit<16>(luma_of(core), target[0]);
+    reconstruct_4x4(core, neighbours, target[0]);
   } else {
     reconstruct_16x16(core, neighbours, target[0]);
   }
