@@ -128,7 +128,7 @@ VORLEX_INLINE u8x16 right_column_8x8(const Block8x8& block) {
   using simd::lookup;
   constexpr uint8_t kNone = 0x80;
   const auto rows = [](int lower, int upper) {
-    u8x16 lanes = simd::splat<u8x16>(kNone);
+    auto lanes = simd::splat<u8x16>(kNone);
     lanes[lower] = 15;
     lanes[upper] = 7;
     return lanes;
