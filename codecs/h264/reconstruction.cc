@@ -189,20 +189,19 @@ u8x16 emit_side_by_side(Plane area, Plane target, const Block8x8& left, const Bl
 }
 
 // The blocks on the right take their left side from registers, and the lower ones their top, so the samples go
-// straight to the frame. The left side of the lower half is read before the upper half takes its place.
+// straight to the frame. The corner of the lower left block is read before the upper half takes its place.
 void reconstruct_8x8(q264td_core& core, int neighbours, Plane target) {
   const Plane upper = luma_of(core);
   const Plane lower = upper.at(0, 8);
   const uint8_t* above = upper.row(-1);
   const Block8x8 first =
-      reconstruct_quadrant(core, 0, load_left_8x8(upper), above[-1], simd::load_halves(above, above + 8), neighbours);
+      reconstruct_quadrant(core, 0, load_left_8x8(upper), above[-1], simd::load<u8x16>(above), neighbours);
   const Block8x8 second = reconstruct_quadrant(core, 1, right_column_8x8(first), above[7],
                                                simd::load_halves(above + 8, above + 16), neighbours);
-  const u8x16 lower_left = load_left_8x8(lower);
   const int lower_corner = lower.row(-1)[-1];
   const u8x16 middle = emit_side_by_side(upper, target, first, second);
   constexpr u8x16 kRightHalf = {8, 9, 10, 11, 12, 13, 14, 15, 15, 15, 15, 15, 15, 15, 15, 15};
-  const Block8x8 third = reconstruct_quadrant(core, 2, lower_left, lower_corner, middle, neighbours);
+  const Block8x8 third = reconstruct_quadrant(core, 2, load_left_8x8(lower), lower_corner, middle, neighbours);
   const Block8x8 fourth =
       reconstruct_quadrant(core, 3, right_column_8x8(third), middle[7], lookup(middle, kRightHalf), neighbours);
   emit_side_by_side(lower, target.at(0, 8), third, fourth);
