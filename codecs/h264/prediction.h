@@ -123,7 +123,7 @@ VORLEX_INLINE u8x16 load_left_8x8(ConstPlane block) {
 }
 
 // The right column of a predicted 8x8 block, as load_left_8x8() gives it: the block to the right is predicted before
-// this one reaches the work area.
+// this one is stored.
 VORLEX_INLINE u8x16 right_column_8x8(const Block8x8& block) {
   using simd::lookup;
   constexpr uint8_t kNone = 0x80;

@@ -1,4 +1,5 @@
-// From a parsed macroblock to samples: prediction plus residual, built in the work area and then copied to the frame.
+// From a parsed macroblock to samples: prediction plus residual, built in the work area or in registers, and written
+// to the frame and to the place of the next macroblock's left neighbour.
 #include "codecs/h264/reconstruction.h"
 
 #include <cstring>
