@@ -116,23 +116,44 @@ struct Block8x8 {
   u8x16 pairs[4];
 };
 
-// `top` holds the 16 samples above the block and beyond it.
-VORLEX_INLINE Block8x8 q264t_ipred_8x8_l(ConstPlane block, u8x16 top, int mode, int neighbours) {
+// The samples left of an 8x8 block in its lanes 0 to 7, from the lowest one up, as the block's edge begins.
+VORLEX_INLINE u8x16 load_left_8x8(ConstPlane block) {
+  return simd::as<uint8_t>(
+      simd::u32x4{intra::load_column_upwards(block.at(-1, 4)), intra::load_column_upwards(block.at(-1, 0))});
+}
+
+// The right column of a predicted 8x8 block, as load_left_8x8() gives it: the block to the right is predicted before
+// this one is stored.
+VORLEX_INLINE u8x16 right_column_8x8(const Block8x8& block) {
+  using simd::lookup;
+  constexpr uint8_t kNone = 0x80;
+  const auto rows = [](int lower, int upper) {
+    auto lanes = simd::splat<u8x16>(kNone);
+    lanes[lower] = 15;
+    lanes[upper] = 7;
+    return lanes;
+  };
+  return lookup(block.pairs[3], rows(0, 1)) | lookup(block.pairs[2], rows(2, 3)) | lookup(block.pairs[1], rows(4, 5)) |
+         lookup(block.pairs[0], rows(6, 7));
+}
+
+// `left` as load_left_8x8() gives it, `corner` the sample above and left of the block, and `top` the 16 samples above
+// the block and beyond it.
+VORLEX_INLINE Block8x8 q264t_ipred_8x8_l(u8x16 left, int corner, u8x16 top, int mode, int neighbours) {
   using intra::smooth, simd::as, simd::lookup, simd::slide;
   constexpr u8x16 kBefore = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
   constexpr u8x16 kAfter = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15};
 
   // 8.3.2.2.1. Without the corner, each side repeats its own first sample.
   const bool has_corner = (neighbours & kAboveLeft) != 0;
-  const u8x16 from_corner = slide<15>(simd::splat<u8x16>(block.row(-1)[has_corner ? -1 : 0]), top);
+  const u8x16 from_corner = slide<15>(simd::splat<u8x16>(has_corner ? corner : top[0]), top);
   const u8x16 smooth_top = smooth(from_corner, top, lookup(top, kAfter));
   if (mode == kVertical) {
     const u8x16 rows = simd::as<uint8_t>(simd::zip_low(as<uint64_t>(smooth_top), as<uint64_t>(smooth_top)));
     return {rows, rows, rows, rows};
   }
-  const simd::u32x4 column = {intra::load_column_upwards(block.at(-1, 4)), intra::load_column_upwards(block.at(-1, 0))};
-  u8x16 side = as<uint8_t>(simd::zip_low(as<uint64_t>(column), as<uint64_t>(from_corner)));
-  if (!has_corner) side[edge_8x8::kCorner] = block.row(0)[-1];
+  u8x16 side = as<uint8_t>(simd::zip_low(as<uint64_t>(left), as<uint64_t>(from_corner)));
+  if (!has_corner) side[edge_8x8::kCorner] = left[edge_8x8::left(0)];
   const u8x16 smooth_side = smooth(lookup(side, kBefore), side, slide<1>(side, slide<7>(top, top)));
 
   if (mode == kHorizontal) {

@@ -1,4 +1,5 @@
-// From a parsed macroblock to samples: prediction plus residual, built in the work area and then copied to the frame.
+// From a parsed macroblock to samples: prediction plus residual, built in the work area or in registers, and written
+// to the frame and to the place of the next macroblock's left neighbour.
 #include "codecs/h264/reconstruction.h"
 
 #include <cstring>
@@ -22,7 +23,6 @@ constexpr uint8_t kChromaNeeds[] = {0, kLeft, kAbove, kSurrounded};
 
 Plane luma_of(q264td_core& core) { return {core.luma + kStride + 16, kStride}; }
 Plane chroma_of(q264td_core& core, int index) { return {core.chroma + kStride + 8 + 16 * index, kStride}; }
-Plane quadrant_of(Plane luma, int quadrant) { return luma.at(8 * (quadrant & 1), 8 * (quadrant >> 1)); }
 
 bool has_needed_neighbours(const q264td_core& core) {
   int lacking = kChromaNeeds[core.chroma_mode] & ~core.neighbours;
@@ -52,35 +52,46 @@ void load_row_above(q264td_core& core, const Plane (&target)[3]) {
   }
 }
 
-// Copies finished samples to the frame, and to where the next macroblock looks for its left neighbour.
+// Puts a finished row into the frame, and where the next macroblock looks for its left neighbour.
+template <int kSide>
+void emit_row(Plane area, Plane target, int y, u8x16 row) {
+  intra::store_row<kSide>(target.row(y), row);
+  intra::store_row<kSide>(area.row(y) - kSide, row);
+}
+
 template <int kSide>
 void emit(Plane area, Plane target) {
 #pragma GCC unroll 16
-  for (int y = 0; y < kSide; ++y) {
-    const u8x16 row = intra::load_row<kSide>(area.row(y));
-    intra::store_row<kSide>(target.row(y), row);
-    intra::store_row<kSide>(area.row(y) - kSide, row);
-  }
+  for (int y = 0; y < kSide; ++y) emit_row<kSide>(area, target, y, intra::load_row<kSide>(area.row(y)));
 }
 
 u8x16 add_residual(u8x16 prediction, i16x8 low, i16x8 high) {
   return simd::narrow_sat<uint8_t>(simd::widen_low(prediction) + low, simd::widen_high(prediction) + high);
 }
 
-// Adds a residual to the prediction that 8x8 samples hold.
-void q264t_recon(Plane block, const Residual& residual) {
+// Adds a residual to the prediction that 8x8 samples hold, and emits them.
+void emit_with_residual(Plane area, Plane target, const Residual& residual) {
 #pragma GCC unroll 4
   for (int y = 0; y < 8; y += 2) {
-    const i16x8 upper = simd::load_widen(block.row(y)) + residual.rows[y];
-    const i16x8 lower = simd::load_widen(block.row(y + 1)) + residual.rows[y + 1];
-    simd::store_halves(block.row(y), block.row(y + 1), simd::narrow_sat<uint8_t>(upper, lower));
+    const i16x8 upper = simd::load_widen(area.row(y)) + residual.rows[y];
+    const i16x8 lower = simd::load_widen(area.row(y + 1)) + residual.rows[y + 1];
+    const u8x16 rows = simd::narrow_sat<uint8_t>(upper, lower);
+    simd::store_halves(target.row(y), target.row(y + 1), rows);
+    simd::store_halves(area.row(y) - 8, area.row(y + 1) - 8, rows);
+  }
+}
+
+// The same for two 8x8 blocks side by side, a whole row at a time.
+void emit_with_residuals(Plane area, Plane target, const Residual& left, const Residual& right) {
+#pragma GCC unroll 8
+  for (int y = 0; y < 8; ++y) {
+    emit_row<16>(area, target, y, add_residual(simd::load<u8x16>(area.row(y)), left.rows[y], right.rows[y]));
   }
 }
 
 // For a quadrant whose DC coefficients were coded apart.
-void add_with_dc(Plane block, QuadrantDc dc, Quadrant& coefficients, bool has_ac) {
-  if (!has_ac) return q264t_recon(block, spread_dc(dc));
-  q264t_recon(block, q264t_it_l(coefficients, dc));
+Residual residual_with_dc(QuadrantDc dc, Quadrant& coefficients, bool has_ac) {
+  return has_ac ? q264t_it_l(coefficients, dc) : spread_dc(dc);
 }
 
 // The 4x4 blocks of a macroblock, one vector each, behind a row and a column of neighbours. Each block waits for the
@@ -110,13 +121,13 @@ class BlockGrid {
     return side | lookup(simd::slide<8>(as<uint8_t>(top), simd::slide<12>(beyond, beyond)), kFromTop);
   }
 
-  void store(Plane luma) {
+  void emit(Plane luma, Plane target) {
 #pragma GCC unroll 4
     for (int y = 0; y < 4; ++y) {
       u32x4 rows[4] = {as<uint32_t>(at(0, y)), as<uint32_t>(at(1, y)), as<uint32_t>(at(2, y)), as<uint32_t>(at(3, y))};
       simd::transpose(rows);
 #pragma GCC unroll 4
-      for (int i = 0; i < 4; ++i) simd::store(luma.row(4 * y + i), rows[i]);
+      for (int i = 0; i < 4; ++i) emit_row<16>(luma, target, 4 * y + i, as<uint8_t>(rows[i]));
     }
   }
 
@@ -131,7 +142,7 @@ i16x8 half_rows(const Residual& residual, int half, int y) {
   return as<int16_t>(half == 0 ? simd::zip_low(upper, lower) : simd::zip_high(upper, lower));
 }
 
-void reconstruct_4x4(q264td_core& core, int neighbours) {
+void reconstruct_4x4(q264td_core& core, int neighbours, Plane target) {
   BlockGrid grid(luma_of(core));
 #pragma GCC unroll 4
   for (int quadrant = 0; quadrant < 4; ++quadrant) {
@@ -148,62 +159,94 @@ void reconstruct_4x4(q264td_core& core, int neighbours) {
       grid.at(x, y) = add_residual(prediction, half_rows(residual, x & 1, row), half_rows(residual, x & 1, row + 2));
     }
   }
-  grid.store(luma_of(core));
+  grid.emit(luma_of(core), target);
 }
 
-void reconstruct_8x8(q264td_core& core, int neighbours) {
+Block8x8 reconstruct_quadrant(q264td_core& core, int quadrant, u8x16 left, int corner, u8x16 top, int neighbours) {
+  Block8x8 samples = q264t_ipred_8x8_l(left, corner, top, core.modes[quadrant],
+                                       block_neighbours(neighbours, quadrant & 1, quadrant >> 1));
+  if ((core.pattern >> quadrant & 1) != 0) {
+    const Residual residual = q264t_it_l_i8(core.coefficients[quadrant]);
 #pragma GCC unroll 4
-  for (int quadrant = 0; quadrant < 4; ++quadrant) {
-    const Plane block = quadrant_of(luma_of(core), quadrant);
-    const uint8_t* above = block.row(-1);
-    const u8x16 top = quadrant == 3
-                          ? lookup(simd::load_half(above), u8x16{0, 1, 2, 3, 4, 5, 6, 7, 7, 7, 7, 7, 7, 7, 7, 7})
-                          : simd::load_halves(above, above + 8);
-    Block8x8 samples =
-        q264t_ipred_8x8_l(block, top, core.modes[quadrant], block_neighbours(neighbours, quadrant & 1, quadrant >> 1));
-    if ((core.pattern >> quadrant & 1) != 0) {
-      const Residual residual = q264t_it_l_i8(core.coefficients[quadrant]);
-#pragma GCC unroll 4
-      for (int i = 0; i < 4; ++i) {
-        samples.pairs[i] = add_residual(samples.pairs[i], residual.rows[2 * i], residual.rows[2 * i + 1]);
-      }
+    for (int i = 0; i < 4; ++i) {
+      samples.pairs[i] = add_residual(samples.pairs[i], residual.rows[2 * i], residual.rows[2 * i + 1]);
     }
-#pragma GCC unroll 4
-    for (int i = 0; i < 4; ++i) simd::store_halves(block.row(2 * i), block.row(2 * i + 1), samples.pairs[i]);
   }
+  return samples;
 }
 
-void reconstruct_16x16(q264td_core& core, int neighbours) {
-  q264t_ipred_16x16_l(luma_of(core), core.modes[0], neighbours);
+// Emits two 8x8 blocks side by side as whole rows, and returns the last row.
+u8x16 emit_side_by_side(Plane area, Plane target, const Block8x8& left, const Block8x8& right) {
+  u8x16 row;
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    const auto first = as<uint64_t>(left.pairs[i]);
+    const auto second = as<uint64_t>(right.pairs[i]);
+    emit_row<16>(area, target, 2 * i, as<uint8_t>(simd::zip_low(first, second)));
+    row = as<uint8_t>(simd::zip_high(first, second));
+    emit_row<16>(area, target, 2 * i + 1, row);
+  }
+  return row;
+}
+
+// The blocks on the right take their left side from registers, and the lower ones their top, so the samples go
+// straight to the frame. The corner of the lower left block is read before the upper half takes its place.
+void reconstruct_8x8(q264td_core& core, int neighbours, Plane target) {
+  const Plane upper = luma_of(core);
+  const Plane lower = upper.at(0, 8);
+  const uint8_t* above = upper.row(-1);
+  const Block8x8 first =
+      reconstruct_quadrant(core, 0, load_left_8x8(upper), above[-1], simd::load<u8x16>(above), neighbours);
+  const Block8x8 second = reconstruct_quadrant(core, 1, right_column_8x8(first), above[7],
+                                               simd::load_halves(above + 8, above + 16), neighbours);
+  const int lower_corner = lower.row(-1)[-1];
+  const u8x16 middle = emit_side_by_side(upper, target, first, second);
+  constexpr u8x16 kRightHalf = {8, 9, 10, 11, 12, 13, 14, 15, 15, 15, 15, 15, 15, 15, 15, 15};
+  const Block8x8 third = reconstruct_quadrant(core, 2, load_left_8x8(lower), lower_corner, middle, neighbours);
+  const Block8x8 fourth =
+      reconstruct_quadrant(core, 3, right_column_8x8(third), middle[7], lookup(middle, kRightHalf), neighbours);
+  emit_side_by_side(lower, target.at(0, 8), third, fourth);
+}
+
+void reconstruct_16x16(q264td_core& core, int neighbours, Plane target) {
+  const Plane luma = luma_of(core);
+  q264t_ipred_16x16_l(luma, core.modes[0], neighbours);
   const bool has_ac = (core.pattern & kLumaPattern) != 0;
-  if (!has_ac && (core.coded_dc & 1) == 0) return;
+  if (!has_ac && (core.coded_dc & 1) == 0) return emit<16>(luma, target);
   QuadrantDc dc[4];
   q264t_dq_l_i16(core.luma_dc, core.quantiser->dc_scale[0], dc);
 #pragma GCC unroll 1
-  for (int quadrant = 0; quadrant < 4; ++quadrant) {
-    add_with_dc(quadrant_of(luma_of(core), quadrant), dc[quadrant], core.coefficients[quadrant], has_ac);
+  for (int half = 0; half < 4; half += 2) {
+    const Residual left = residual_with_dc(dc[half], core.coefficients[half], has_ac);
+    const Residual right = residual_with_dc(dc[half + 1], core.coefficients[half + 1], has_ac);
+    emit_with_residuals(luma.at(0, 4 * half), target.at(0, 4 * half), left, right);
   }
 }
 
-void reconstruct_chroma(q264td_core& core, int neighbours) {
-  q264t_ipred_8x8_c(chroma_of(core, 0), chroma_of(core, 1), core.chroma_mode, neighbours);
-  if (core.pattern < kChromaDcOnly) return;
+void reconstruct_chroma(q264td_core& core, int neighbours, const Plane (&target)[3]) {
+  const Plane area[2] = {chroma_of(core, 0), chroma_of(core, 1)};
+  q264t_ipred_8x8_c(area[0], area[1], core.chroma_mode, neighbours);
+  if (core.pattern < kChromaDcOnly) {
+    for (int i = 0; i < 2; ++i) emit<8>(area[i], target[1 + i]);
+    return;
+  }
   QuadrantDc dc[2];
   q264t_dq_c(core.chroma_dc, {core.quantiser->dc_scale[1], core.quantiser->dc_scale[2]}, dc);
   for (int i = 0; i < 2; ++i) {
-    add_with_dc(chroma_of(core, i), dc[i], core.coefficients[4 + i], core.pattern >= kChromaAc);
+    emit_with_residual(area[i], target[1 + i],
+                       residual_with_dc(dc[i], core.coefficients[4 + i], core.pattern >= kChromaAc));
   }
 }
 
-void reconstruct(q264td_core& core, int neighbours) {
+void reconstruct(q264td_core& core, int neighbours, const Plane (&target)[3]) {
   if (core.type == kIntra8x8) {
-    reconstruct_8x8(core, neighbours);
+    reconstruct_8x8(core, neighbours, target[0]);
   } else if (core.type == kIntra4x4) {
-    reconstruct_4x4(core, neighbours);
+    reconstruct_4x4(core, neighbours, target[0]);
   } else {
-    reconstruct_16x16(core, neighbours);
+    reconstruct_16x16(core, neighbours, target[0]);
   }
-  reconstruct_chroma(core, neighbours);
+  reconstruct_chroma(core, neighbours, target);
 }
 
 void load_pcm(q264td_core& core) {
@@ -219,13 +262,13 @@ void load_pcm(q264td_core& core) {
                            frame.macroblock(2, core.x, core.y)};
   if (core.type == kPcm) [[unlikely]] {
     load_pcm(core);
-  } else {
-    if ((core.neighbours & kSurrounded) != kSurrounded && !has_needed_neighbours(core)) return false;
-    load_row_above(core, target);
-    reconstruct(core, core.neighbours);
+    emit<16>(luma_of(core), target[0]);
+    for (int i = 0; i < 2; ++i) emit<8>(chroma_of(core, i), target[1 + i]);
+    return true;
   }
-  emit<16>(luma_of(core), target[0]);
-  for (int i = 0; i < 2; ++i) emit<8>(chroma_of(core, i), target[1 + i]);
+  if ((core.neighbours & kSurrounded) != kSurrounded && !has_needed_neighbours(core)) return false;
+  load_row_above(core, target);
+  reconstruct(core, core.neighbours, target);
   return true;
 }
 
