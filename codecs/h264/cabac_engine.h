@@ -74,6 +74,7 @@ inline constexpr auto kInitialContexts = [] {
     }
   }
   for (const auto& [first, end] : kIntraRanges) {
+#pragma GCC unroll 8
     for (int i = first; i < end; ++i) contexts[i] = kInitialContexts[states[i]];
   }
 }
