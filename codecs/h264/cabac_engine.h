@@ -51,14 +51,31 @@ inline constexpr auto q264td_tbl_cabac_state = [] {
   return next;
 }();
 
-VORLEX_INLINE void q264td_cabac_state_init(CabacContext (&contexts)[kCabacContexts], int qp) {
+// By preCtxState: the context that it starts, so that a slice's set-up takes one load for each context.
+inline constexpr auto kInitialContexts = [] {
+  std::array<CabacContext, kCabacStates> initial = {};
+  for (int state = 0; state < kCabacStates; ++state) {
+    const int mps = state >> 6;
+    initial[state] = make_context((state ^ (mps - 1)) & 63, mps);
+  }
+  return initial;
+}();
+
+// The states are worked out in a loop of their own, which the compiler turns into vectors, and then looked up. Kept
+// out of the slice loop, whose frame would otherwise grow by the states and reach its contexts by longer offsets.
+[[gnu::noinline]] inline void q264td_cabac_state_init(CabacContext (&contexts)[kCabacContexts], int qp) {
   // The contexts in between are for inter slices and for fields.
-  for (const auto& [first, end] : {std::pair{3, 11}, {60, 276}, {399, 436}}) {
+  static constexpr std::pair<int, int> kIntraRanges[] = {{3, 11}, {60, 276}, {399, 436}};
+  uint8_t states[kCabacContexts];
+  for (const auto& [first, end] : kIntraRanges) {
     for (int i = first; i < end; ++i) {
-      const int state = std::clamp((q264td_tbl_cabac_init_i[i][0] * qp >> 4) + q264td_tbl_cabac_init_i[i][1], 1, 126);
-      const int mps = state >> 6;
-      contexts[i] = make_context((state ^ (mps - 1)) & 63, mps);
+      states[i] = static_cast<uint8_t>(
+          std::clamp((q264td_tbl_cabac_init_i[i][0] * qp >> 4) + q264td_tbl_cabac_init_i[i][1], 1, 126));
     }
+  }
+  for (const auto& [first, end] : kIntraRanges) {
+#pragma GCC unroll 8
+    for (int i = first; i < end; ++i) contexts[i] = kInitialContexts[states[i]];
   }
 }
 

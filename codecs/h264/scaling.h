@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "codecs/h264/parameter_sets.h"
 #include "codecs/h264/tables.h"
@@ -81,7 +82,12 @@ class Scaling {
     int chroma_qp_offset[2];
     bool cabac;
 
-    bool operator==(const Recipe&) const = default;
+    // Each slice compares its recipe with the last, and the defaulted comparison would take the weights byte by byte.
+    bool operator==(const Recipe& other) const {
+      return std::memcmp(weights_4x4, other.weights_4x4, sizeof weights_4x4) == 0 &&
+             std::memcmp(weights_8x8, other.weights_8x8, sizeof weights_8x8) == 0 &&
+             std::ranges::equal(chroma_qp_offset, other.chroma_qp_offset) && cabac == other.cabac;
+    }
   };
 
   void make_quantiser(int qp);

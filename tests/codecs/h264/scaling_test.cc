@@ -67,5 +67,31 @@ TEST(H264Scaling, FallsBackAsTheStandardSays) {
   }
 }
 
+// A Scaling kept from one slice to the next makes its quantisers again when anything they are made from changes.
+TEST(H264Scaling, RemakesAfterAnyChange) {
+  const struct {
+    const char* name;
+    void (*change)(q264td_sps&, q264td_pps&);
+  } cases[] = {
+      {"nothing", [](q264td_sps&, q264td_pps&) {}},
+      {"a 4x4 weight", [](q264td_sps& sps, q264td_pps&) { sps.matrix = matrix_of({.cr = 9}); }},
+      {"an 8x8 weight", [](q264td_sps& sps, q264td_pps&) { sps.matrix = matrix_of({.y_8x8 = 11}); }},
+      {"a chroma offset", [](q264td_sps&, q264td_pps& pps) { pps.chroma_qp_offset[1] = 3; }},
+      {"the entropy coder", [](q264td_sps&, q264td_pps& pps) { pps.cabac = true; }},
+  };
+  for (const auto& c : cases) {
+    q264td_sps sps = {};
+    q264td_pps pps = {};
+    Scaling kept;
+    kept.make_q_matrix(sps, pps);
+    (void)kept.at(30);
+    c.change(sps, pps);
+    kept.make_q_matrix(sps, pps);
+    Scaling fresh;
+    fresh.make_q_matrix(sps, pps);
+    EXPECT_EQ(std::memcmp(&kept.at(30), &fresh.at(30), sizeof(Quantiser)), 0) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace vorlex::h264
