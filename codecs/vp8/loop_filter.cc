@@ -294,24 +294,28 @@ template <class Block, size_t kBlocks>
 VORLEX_INLINE void filter_whole_block(const Block (&blocks)[kBlocks], bool has_left, bool has_above,
                                       const Limits& limits) {
   constexpr int kMiddle = Block::kSide / 2;
-  u8x16 lines[kBlocks][Block::kSide];
   Across<kBlocks> own[Block::kSide];
+  u8x16 lines[kBlocks][Block::kSide];
   if constexpr (kBlocks == 1) {
-    blocks[0].template lines<Edge::kVertical>(kMiddle).load(lines[0]);
+    blocks[0].template lines<Edge::kVertical>(kMiddle).load(own);
   } else {
 #pragma GCC unroll 2
     for (size_t b = 0; b < kBlocks; ++b) blocks[b].template lines<Edge::kHorizontal>(kMiddle).load(lines[b]);
-  }
 #pragma GCC unroll 16
-  for (size_t i = 0; i < Block::kSide; ++i) own[i] = side_by_side(lines, i);
-  if constexpr (kBlocks != 1) Block::columns_to_rows(own);
+    for (size_t i = 0; i < Block::kSide; ++i) own[i] = side_by_side(lines, i);
+    Block::columns_to_rows(own);
+  }
   filter_edges<Edge::kVertical>(blocks, own, has_left, limits);
   Block::columns_to_rows(own);
   filter_edges<Edge::kHorizontal>(blocks, own, has_above, limits);
-  take_apart(lines, own);
+  if constexpr (kBlocks == 1) {
+    blocks[0].template lines<Edge::kHorizontal>(kMiddle).template store<Block::kSide>(own);
+  } else {
+    take_apart(lines, own);
 #pragma GCC unroll 2
-  for (size_t b = 0; b < kBlocks; ++b) {
-    blocks[b].template lines<Edge::kHorizontal>(kMiddle).template store<Block::kSide>(lines[b]);
+    for (size_t b = 0; b < kBlocks; ++b) {
+      blocks[b].template lines<Edge::kHorizontal>(kMiddle).template store<Block::kSide>(lines[b]);
+    }
   }
 }
 
@@ -448,22 +452,22 @@ LoopFilter::LoopFilter(const FrameHeader& header) : simple_(header.filter.simple
   }
 }
 
-void LoopFilter::filter_macroblock(const Plane (&first)[3], int mb_x, bool has_above, FilterInfo mb) const {
-  const Limits& limits = limits_[mb.segment][mb.has_subblocks];
-  if (!limits.enabled) return;
-  const Plane luma = first[0].at(mb_x * kMacroblockSide, 0);
-  if (simple_) {
-    dbf_simple<Edge::kVertical>(luma, mb_x > 0, mb.inner_edges, limits);
-    dbf_simple<Edge::kHorizontal>(luma, has_above, mb.inner_edges, limits);
-  } else {
-    const ChromaBlocks chroma = {first[1].at(mb_x * kMacroblockSide / 2, 0),
-                                 first[2].at(mb_x * kMacroblockSide / 2, 0)};
-    dbf_normal(LumaBlock{luma}, chroma, mb_x > 0, has_above, mb.inner_edges, limits);
+void LoopFilter::filter_row(const Plane (&first)[3], bool has_above, std::span<const FilterInfo> row, int from,
+                            int to) const {
+  for (int mb_x = from; mb_x < to; ++mb_x) {
+    const FilterInfo mb = row[mb_x];
+    const Limits& limits = limits_[mb.segment][mb.has_subblocks];
+    if (!limits.enabled) continue;
+    const Plane luma = first[0].at(mb_x * kMacroblockSide, 0);
+    if (simple_) {
+      dbf_simple<Edge::kVertical>(luma, mb_x > 0, mb.inner_edges, limits);
+      dbf_simple<Edge::kHorizontal>(luma, has_above, mb.inner_edges, limits);
+    } else {
+      const ChromaBlocks chroma = {first[1].at(mb_x * kMacroblockSide / 2, 0),
+                                   first[2].at(mb_x * kMacroblockSide / 2, 0)};
+      dbf_normal(LumaBlock{luma}, chroma, mb_x > 0, has_above, mb.inner_edges, limits);
+    }
   }
-}
-
-void LoopFilter::filter_row(const Plane (&first)[3], bool has_above, std::span<const FilterInfo> row) const {
-  for (int mb_x = 0; mb_x < std::ssize(row); ++mb_x) filter_macroblock(first, mb_x, has_above, row[mb_x]);
 }
 
 // Step x filters macroblock x of the upper row beside x - 2 of the lower, which share no samples: a macroblock's edges
@@ -475,8 +479,8 @@ void LoopFilter::filter_rows(const Plane (&first)[3], bool has_above, std::span<
   const Plane below[] = {first[0].at(0, kMacroblockSide), first[1].at(0, kMacroblockSide / 2),
                          first[2].at(0, kMacroblockSide / 2)};
   if (kRowsAtOnce == 1 || simple_ || !has_above || lower.empty()) {
-    filter_row(first, has_above, upper);
-    if (!lower.empty()) filter_row(below, true, lower);
+    filter_row(first, has_above, upper, 0, static_cast<int>(std::ssize(upper)));
+    filter_row(below, true, lower, 0, static_cast<int>(std::ssize(lower)));
     return;
   }
   constexpr int kApart = 2;
@@ -498,8 +502,8 @@ void LoopFilter::filter_rows(const Plane (&first)[3], bool has_above, std::span<
         continue;
       }
     }
-    if (mb_x < width) filter_macroblock(first, mb_x, true, upper[mb_x]);
-    if (lower_x >= 0) filter_macroblock(below, lower_x, true, lower[lower_x]);
+    if (mb_x < width) filter_row(first, true, upper, mb_x, mb_x + 1);
+    if (lower_x >= 0) filter_row(below, true, lower, lower_x, lower_x + 1);
   }
 }
 

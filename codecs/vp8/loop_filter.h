@@ -43,8 +43,8 @@ class LoopFilter {
                    std::span<const FilterInfo> lower) const;
 
  private:
-  void filter_row(const Plane (&first)[3], bool has_above, std::span<const FilterInfo> row) const;
-  void filter_macroblock(const Plane (&first)[3], int mb_x, bool has_above, FilterInfo mb) const;
+  // Filters the macroblocks of a row from `from` up to `to`.
+  void filter_row(const Plane (&first)[3], bool has_above, std::span<const FilterInfo> row, int from, int to) const;
 
   bool simple_;
   qvp8td_lf_limits limits_[kSegments][2];  // By FilterInfo::has_subblocks.
