@@ -206,7 +206,10 @@ struct LumaBlock {
     return EdgeLines<kEdge>(further<kEdge>(y, at));
   }
 
-  static VORLEX_INLINE void columns_to_rows(u8x16 (&samples)[kSide]) { transpose(samples); }
+  template <class V>
+  static VORLEX_INLINE void columns_to_rows(V (&samples)[kSide]) {
+    transpose(samples);
+  }
 };
 
 struct ChromaBlocks {
@@ -220,7 +223,8 @@ struct ChromaBlocks {
   }
 
   // Transposing leaves the rows of U, then those of V; each is then put beside its partner.
-  static VORLEX_INLINE void columns_to_rows(u8x16 (&samples)[kSide]) {
+  template <class V>
+  static VORLEX_INLINE void columns_to_rows(V (&samples)[kSide]) {
     transpose(samples);
     zip_halves(samples);
   }
@@ -236,16 +240,46 @@ VORLEX_INLINE void filter_edges(Block block, bool has_neighbour, bool inner_edge
   for (int at = 4; at < Block::kSide; at += 4) filter_edge<SubblockFilter>(block.template lines<kEdge>(at), limits);
 }
 
-// Filters all edges of one direction in `own`, which holds the block's columns or rows.
-template <Edge kEdge, class Block>
-VORLEX_INLINE void filter_edges(Block block, u8x16 (&own)[Block::kSide], bool has_neighbour, const Limits& limits) {
+// The lines of one block, or of two blocks that share no samples, one to each half of a vector.
+template <size_t kBlocks>
+using Across = Vector<uint8_t, 16 * kBlocks>;
+
+template <size_t kBlocks, size_t kCount>
+VORLEX_INLINE Across<kBlocks> side_by_side(const u8x16 (&lines)[kBlocks][kCount], size_t i) {
+  if constexpr (kBlocks == 1) {
+    return lines[0][i];
+  } else {
+    return join(lines[0][i], lines[1][i]);
+  }
+}
+
+template <size_t kBlocks, size_t kCount>
+VORLEX_INLINE void take_apart(u8x16 (&lines)[kBlocks][kCount], const Across<kBlocks>* both) {
+#pragma GCC unroll 16
+  for (size_t i = 0; i < kCount; ++i) {
+    if constexpr (kBlocks == 1) {
+      lines[0][i] = both[i];
+    } else {
+      lines[0][i] = half<0>(both[i]);
+      lines[1][i] = half<1>(both[i]);
+    }
+  }
+}
+
+// Filters all edges of one direction in `own`, which holds the blocks' columns or rows.
+template <Edge kEdge, class Block, size_t kBlocks>
+VORLEX_INLINE void filter_edges(const Block (&blocks)[kBlocks], Across<kBlocks> (&own)[Block::kSide],
+                                bool has_neighbour, const Limits& limits) {
   if (has_neighbour) {
-    const auto neighbour = block.template lines<kEdge>(-2);
-    u8x16 p[4];
-    neighbour.load(p);
-    u8x16 samples[] = {p[0], p[1], p[2], p[3], own[0], own[1], own[2], own[3]};
+    u8x16 p[kBlocks][4];
+#pragma GCC unroll 2
+    for (size_t b = 0; b < kBlocks; ++b) blocks[b].template lines<kEdge>(-2).load(p[b]);
+    Across<kBlocks> samples[] = {
+        side_by_side(p, 0), side_by_side(p, 1), side_by_side(p, 2), side_by_side(p, 3), own[0], own[1], own[2], own[3]};
     MacroblockFilter::apply(samples + 4, limits);
-    neighbour.template store<4>({samples[0], samples[1], samples[2], samples[3]});
+    take_apart(p, samples);
+#pragma GCC unroll 2
+    for (size_t b = 0; b < kBlocks; ++b) blocks[b].template lines<kEdge>(-2).template store<4>(p[b]);
     own[0] = samples[4];
     own[1] = samples[5];
     own[2] = samples[6];
@@ -254,16 +288,35 @@ VORLEX_INLINE void filter_edges(Block block, u8x16 (&own)[Block::kSide], bool ha
   for (int at = 4; at < Block::kSide; at += 4) SubblockFilter::apply(own + at, limits);
 }
 
-// Every sample may change, so the block is loaded and stored once for all its edges.
-template <class Block>
-VORLEX_INLINE void filter_whole_block(Block block, bool has_left, bool has_above, const Limits& limits) {
+// Every sample may change, so the blocks are loaded and stored once for all their edges. Two blocks come as rows, which
+// columns_to_rows() turns into columns as well.
+template <class Block, size_t kBlocks>
+VORLEX_INLINE void filter_whole_block(const Block (&blocks)[kBlocks], bool has_left, bool has_above,
+                                      const Limits& limits) {
   constexpr int kMiddle = Block::kSide / 2;
-  u8x16 own[Block::kSide];
-  block.template lines<Edge::kVertical>(kMiddle).load(own);
-  filter_edges<Edge::kVertical>(block, own, has_left, limits);
+  Across<kBlocks> own[Block::kSide];
+  u8x16 lines[kBlocks][Block::kSide];
+  if constexpr (kBlocks == 1) {
+    blocks[0].template lines<Edge::kVertical>(kMiddle).load(own);
+  } else {
+#pragma GCC unroll 2
+    for (size_t b = 0; b < kBlocks; ++b) blocks[b].template lines<Edge::kHorizontal>(kMiddle).load(lines[b]);
+#pragma GCC unroll 16
+    for (size_t i = 0; i < Block::kSide; ++i) own[i] = side_by_side(lines, i);
+    Block::columns_to_rows(own);
+  }
+  filter_edges<Edge::kVertical>(blocks, own, has_left, limits);
   Block::columns_to_rows(own);
-  filter_edges<Edge::kHorizontal>(block, own, has_above, limits);
-  block.template lines<Edge::kHorizontal>(kMiddle).template store<Block::kSide>(own);
+  filter_edges<Edge::kHorizontal>(blocks, own, has_above, limits);
+  if constexpr (kBlocks == 1) {
+    blocks[0].template lines<Edge::kHorizontal>(kMiddle).template store<Block::kSide>(own);
+  } else {
+    take_apart(lines, own);
+#pragma GCC unroll 2
+    for (size_t b = 0; b < kBlocks; ++b) {
+      blocks[b].template lines<Edge::kHorizontal>(kMiddle).template store<Block::kSide>(lines[b]);
+    }
+  }
 }
 
 // Filters an edge of luma and the same edge of chroma at once, in vectors that hold a line of each side by side. The
@@ -341,7 +394,7 @@ VORLEX_INLINE void filter_whole_macroblock(LumaBlock luma, ChromaBlocks chroma, 
 // whole block would not fit its registers; elsewhere the block's one transposition is cheaper.
 template <class Block>
 VORLEX_INLINE void dbf_normal(Block block, bool has_left, bool has_above, bool inner_edges, const Limits& limits) {
-  if (!kNativeTransposes && inner_edges) return filter_whole_block(block, has_left, has_above, limits);
+  if (!kNativeTransposes && inner_edges) return filter_whole_block({block}, has_left, has_above, limits);
   filter_edges<Edge::kVertical>(block, has_left, inner_edges, limits);
   filter_edges<Edge::kHorizontal>(block, has_above, inner_edges, limits);
 }
@@ -360,6 +413,34 @@ VORLEX_INLINE void dbf_normal(LumaBlock luma, ChromaBlocks chroma, bool has_left
   dbf_normal(chroma, has_left, has_above, inner_edges, limits);
 }
 
+// The limits of two macroblocks, one to each half. A subblock edge limit of 0 leaves the inner edges of a macroblock
+// that has none as they are: it passes only where p0 = q0 and |p1 - q1| <= 1, so the filter value is -1, 0 or 1, and
+// every step made of it rounds to 0.
+template <class Wide = Native<uint8_t>>
+VORLEX_INLINE Limits paired_limits(const Limits& upper, bool upper_inner, const Limits& lower, bool lower_inner) {
+  Limits limits;
+  if constexpr (sizeof(Wide) == 32) {
+    const auto subblock_edge = [](const Limits& of, bool inner) {
+      return inner ? load<u8x16>(of.subblock_edge) : u8x16{};
+    };
+    store(limits.macroblock_edge, join(load<u8x16>(upper.macroblock_edge), load<u8x16>(lower.macroblock_edge)));
+    store(limits.subblock_edge, join(subblock_edge(upper, upper_inner), subblock_edge(lower, lower_inner)));
+    store(limits.interior, join(load<u8x16>(upper.interior), load<u8x16>(lower.interior)));
+    store(limits.high_variance, join(load<u8x16>(upper.high_variance), load<u8x16>(lower.high_variance)));
+  }
+  limits.enabled = true;
+  return limits;
+}
+
+// Two macroblocks that have both neighbours and share no samples, in the two halves of 256-bit vectors.
+template <class Wide = Native<uint8_t>>
+VORLEX_INLINE void dbf_normal(const LumaBlock (&luma)[2], const ChromaBlocks (&chroma)[2], const Limits& limits) {
+  if constexpr (sizeof(Wide) == 32) {
+    filter_whole_block(luma, true, true, limits);
+    filter_whole_block(chroma, true, true, limits);
+  }
+}
+
 }  // namespace
 
 LoopFilter::LoopFilter(const FrameHeader& header) : simple_(header.filter.simple) {
@@ -371,8 +452,9 @@ LoopFilter::LoopFilter(const FrameHeader& header) : simple_(header.filter.simple
   }
 }
 
-void LoopFilter::filter_row(const Plane (&first)[3], bool has_above, std::span<const FilterInfo> row) const {
-  for (int mb_x = 0; mb_x < std::ssize(row); ++mb_x) {
+void LoopFilter::filter_row(const Plane (&first)[3], bool has_above, std::span<const FilterInfo> row, int from,
+                            int to) const {
+  for (int mb_x = from; mb_x < to; ++mb_x) {
     const FilterInfo mb = row[mb_x];
     const Limits& limits = limits_[mb.segment][mb.has_subblocks];
     if (!limits.enabled) continue;
@@ -385,6 +467,43 @@ void LoopFilter::filter_row(const Plane (&first)[3], bool has_above, std::span<c
                                    first[2].at(mb_x * kMacroblockSide / 2, 0)};
       dbf_normal(LumaBlock{luma}, chroma, mb_x > 0, has_above, mb.inner_edges, limits);
     }
+  }
+}
+
+// Step x filters macroblock x of the upper row beside x - 2 of the lower, which share no samples: a macroblock's edges
+// reach only its left and upper neighbours. Of the macroblocks that share samples with either, those before it in
+// raster order (x - 1 above; x - 3 to x - 1 above and x - 3 below) come at earlier steps and those after it at later
+// ones, so each edge sees what raster order leaves.
+void LoopFilter::filter_rows(const Plane (&first)[3], bool has_above, std::span<const FilterInfo> upper,
+                             std::span<const FilterInfo> lower) const {
+  const Plane below[] = {first[0].at(0, kMacroblockSide), first[1].at(0, kMacroblockSide / 2),
+                         first[2].at(0, kMacroblockSide / 2)};
+  if (kRowsAtOnce == 1 || simple_ || !has_above || lower.empty()) {
+    filter_row(first, has_above, upper, 0, static_cast<int>(std::ssize(upper)));
+    filter_row(below, true, lower, 0, static_cast<int>(std::ssize(lower)));
+    return;
+  }
+  constexpr int kApart = 2;
+  const int width = static_cast<int>(std::ssize(upper));
+  for (int mb_x = 0; mb_x < width + kApart; ++mb_x) {
+    const int lower_x = mb_x - kApart;
+    if (mb_x < width && lower_x > 0) {
+      const FilterInfo a = upper[mb_x];
+      const FilterInfo b = lower[lower_x];
+      const Limits& a_limits = limits_[a.segment][a.has_subblocks];
+      const Limits& b_limits = limits_[b.segment][b.has_subblocks];
+      if (a_limits.enabled && b_limits.enabled && (a.inner_edges || b.inner_edges)) {
+        const int x = mb_x * kMacroblockSide;
+        const int lower_at = lower_x * kMacroblockSide;
+        dbf_normal({LumaBlock{first[0].at(x, 0)}, LumaBlock{below[0].at(lower_at, 0)}},
+                   {ChromaBlocks{first[1].at(x / 2, 0), first[2].at(x / 2, 0)},
+                    ChromaBlocks{below[1].at(lower_at / 2, 0), below[2].at(lower_at / 2, 0)}},
+                   paired_limits(a_limits, a.inner_edges, b_limits, b.inner_edges));
+        continue;
+      }
+    }
+    if (mb_x < width) filter_row(first, true, upper, mb_x, mb_x + 1);
+    if (lower_x >= 0) filter_row(below, true, lower, lower_x, lower_x + 1);
   }
 }
 

@@ -33,11 +33,19 @@ class LoopFilter {
  public:
   explicit LoopFilter(const FrameHeader& header);
 
-  // Filters a row of macroblocks in place, which changes the last three lines of the row above as well. `first` is the
-  // row's first macroblock in Y, U and V.
-  void filter_row(const Plane (&first)[3], bool has_above, std::span<const FilterInfo> row) const;
+  // How many rows filter_rows() takes at most. Where vectors have 256 bits, a macroblock of each of two rows shares
+  // them.
+  static constexpr int kRowsAtOnce = VORLEX_SIMD_BYTES == 32 ? 2 : 1;
+
+  // Filters a row of macroblocks in place, and `lower`, the row below it, if it is not empty; this changes the last
+  // three lines of the row above as well. `first` is the first macroblock of `upper` in Y, U and V.
+  void filter_rows(const Plane (&first)[3], bool has_above, std::span<const FilterInfo> upper,
+                   std::span<const FilterInfo> lower) const;
 
  private:
+  // Filters the macroblocks of a row from `from` up to `to`.
+  void filter_row(const Plane (&first)[3], bool has_above, std::span<const FilterInfo> row, int from, int to) const;
+
   bool simple_;
   qvp8td_lf_limits limits_[kSegments][2];  // By FilterInfo::has_subblocks.
 };

@@ -35,15 +35,20 @@ void prepare_row(const Rows& rows, int mb_y) {
   }
 }
 
+// A row of macroblocks is filtered with the one below it, if LoopFilter takes two, so the rows being filtered and the
+// one being decoded take turns in four rows of FilterInfo.
 std::span<FilterInfo> filter_row(const Rows& rows, int mb_y) {
-  return rows.filter_rows.subspan((mb_y & 1) * rows.macroblocks.width, rows.macroblocks.width);
+  constexpr int kTurns = 2 * LoopFilter::kRowsAtOnce;
+  static_assert(kTurns <= kFilterRows);
+  return rows.filter_rows.subspan((mb_y & (kTurns - 1)) * rows.macroblocks.width, rows.macroblocks.width);
 }
 
-// Filters a row once the row below it has been predicted from its last line.
-void filter(const LoopFilter& loop_filter, const Rows& rows, int mb_y) {
+// Filters `count` rows from `mb_y` on once the row below them has been predicted from the last line of the last.
+void filter(const LoopFilter& loop_filter, const Rows& rows, int mb_y, int count) {
   const Plane first[] = {macroblock_in(rows.frame, 0, 0, mb_y), macroblock_in(rows.frame, 1, 0, mb_y),
                          macroblock_in(rows.frame, 2, 0, mb_y)};
-  loop_filter.filter_row(first, mb_y > 0, filter_row(rows, mb_y));
+  loop_filter.filter_rows(first, mb_y > 0, filter_row(rows, mb_y),
+                          count > 1 ? filter_row(rows, mb_y + 1) : std::span<FilterInfo>());
 }
 
 // The bool decoder normalises by counting leading zeros, so on x86-64 this loop gains from the wider build's
@@ -74,9 +79,11 @@ void qvp8td_dec_frm(FrameHeader& header, const Rows& rows) {
       prefetch_ahead(rows.frame, 1 + mb_x, 1 + mb_y);
       qvp8td_pred_intra(at, mb, coefficients);
     }
-    if (mb_y > 0) filter(loop_filter, rows, mb_y - 1);
+    constexpr int kAtOnce = LoopFilter::kRowsAtOnce;
+    if (mb_y >= kAtOnce && mb_y % kAtOnce == 0) filter(loop_filter, rows, mb_y - kAtOnce, kAtOnce);
   }
-  filter(loop_filter, rows, macroblocks.height - 1);
+  const int last = (macroblocks.height - 1) / LoopFilter::kRowsAtOnce * LoopFilter::kRowsAtOnce;
+  filter(loop_filter, rows, last, macroblocks.height - last);
 }
 
 }  // namespace

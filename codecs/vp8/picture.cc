@@ -37,7 +37,7 @@ qimgp_img KeyFrame::frm_to_img() const {
 bool KeyFrame::init_frm_memory(Size macroblocks) {
   const Size framed = {macroblocks.width + kMargin.width, macroblocks.height + kMargin.height};
   return (frame_.macroblocks() == framed || frame_.allocate(framed)) && above_.allocate_zeroed(macroblocks.width) &&
-         filter_rows_.allocate(2 * int64_t{macroblocks.width});
+         filter_rows_.allocate(kFilterRows * int64_t{macroblocks.width});
 }
 
 }  // namespace vorlex::vp8

@@ -18,8 +18,8 @@ struct Side {
   TokenContext tokens;
 };
 
-// Prediction reads unfiltered samples, so the filter follows a row behind the macroblocks. The frame has a macroblock
-// of margin above and on both sides, of which these samples are used:
+// Prediction reads unfiltered samples, so the filter follows a row or two behind the macroblocks. The frame has a
+// macroblock of margin above and on both sides, of which these samples are used:
 //
 //   C A A A ... A A A R R R R     C corner, A line above the picture, R above right of the last macroblock of a row
 //   L +-------------+
@@ -29,8 +29,11 @@ struct Rows {
   const Frame& frame;
   Size macroblocks;
   std::span<Side> above;
-  std::span<FilterInfo> filter_rows;  // Two rows, by the row's parity.
+  std::span<FilterInfo> filter_rows;  // kFilterRows rows.
 };
+
+// The rows of FilterInfo that the macroblock loop takes turns in.
+inline constexpr int kFilterRows = 4;
 
 // A macroblock of the picture in the frame of Rows.
 inline Plane macroblock_in(const Frame& frame, int plane, int mb_x, int mb_y) {
