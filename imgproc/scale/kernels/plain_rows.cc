@@ -52,23 +52,32 @@ void quarter_row(const uint8_t* upper, const uint8_t* lower, uint8_t* out, int w
 }
 
 // Reducing by six takes every third word. The sums of all pairs of the two rows come first, and the three vectors of
-// them that eight outputs span each give their share of the words to a lookup.
+// them that eight outputs span each give their share of the words to a lookup. With six blocks, the first three hold
+// the pairs of the first eight outputs of each half of a vector of outputs, and the others those of the next eight.
+template <class V>
 void sixth_row(const uint8_t* upper, const uint8_t* lower, uint8_t* out, int width) {
   constexpr uint8_t kNone = 0x80;
-  alignas(kVectorBytes) static constexpr uint8_t kThirdWords[3][kVectorBytes] = {
-      {0, 1, 6, 7, 12, 13, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
-      {kNone, kNone, kNone, kNone, kNone, kNone, 2, 3, 8, 9, 14, 15, kNone, kNone, kNone, kNone},
-      {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, 4, 5, 10, 11}};
-  const u8x16 picks[3] = {load<u8x16>(kThirdWords[0]), load<u8x16>(kThirdWords[1]), load<u8x16>(kThirdWords[2])};
-  const auto sums = [&](ptrdiff_t x) {
-    u8x16 words = {};
-    for (int i = 0; i < 3; ++i) {
-      const ptrdiff_t at = 6 * x + i * kVectorBytes;
-      words |= lookup(as<uint8_t>(add_pairs(load<u8x16>(upper + at)) + add_pairs(load<u8x16>(lower + at))), picks[i]);
-    }
-    return as<int16_t>(words);
-  };
-  fill_overlapping<u8x16>(out, width, [&](ptrdiff_t x) { return narrow_sat<uint8_t, 2>(sums(x), sums(x + 8)); });
+  constexpr int kHalf = kVectorBytes;
+  alignas(2 * kHalf) static constexpr uint8_t kThirdWords[3][2 * kHalf] = {
+      {0, 1, 6, 7, 12, 13, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone,
+       0, 1, 6, 7, 12, 13, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
+      {kNone, kNone, kNone, kNone, kNone, kNone, 2, 3, 8, 9, 14, 15, kNone, kNone, kNone, kNone,
+       kNone, kNone, kNone, kNone, kNone, kNone, 2, 3, 8, 9, 14, 15, kNone, kNone, kNone, kNone},
+      {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, 4, 5, 10, 11,
+       kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, 4, 5, 10, 11}};
+  const V picks[3] = {load<V>(kThirdWords[0]), load<V>(kThirdWords[1]), load<V>(kThirdWords[2])};
+  fill_overlapping<V>(out, width, [&](ptrdiff_t x) {
+    const auto above = load_blocks<6, V>(upper + 6 * x);
+    const auto below = load_blocks<6, V>(lower + 6 * x);
+    const auto sums = [&](int first) {
+      V words = {};
+      for (int i = 0; i < 3; ++i) {
+        words |= lookup(as<uint8_t>(add_pairs(above[first + i]) + add_pairs(below[first + i])), picks[i]);
+      }
+      return as<int16_t>(words);
+    };
+    return narrow_sat<uint8_t, 2>(sums(0), sums(3));
+  });
 }
 
 // Every other byte of a row, or the mean of two rows where they differ.
@@ -83,7 +92,7 @@ void pick_even_row(const uint8_t* upper, const uint8_t* lower, uint8_t* out, int
   });
 }
 
-// The row at vectors of V. The lookups of reducing by six are of 128 bits.
+// The row at vectors of V.
 template <class V>
 Row row_of(PlainColumns columns) {
   switch (columns) {
@@ -92,7 +101,7 @@ Row row_of(PlainColumns columns) {
     case PlainColumns::kQuarters: return quarter_row<V>;
     case PlainColumns::kSixths: break;
   }
-  return sixth_row;
+  return sixth_row<V>;
 }
 
 // A plane narrower than the widest vector takes vectors of 128 bits.
