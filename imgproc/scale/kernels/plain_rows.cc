@@ -105,9 +105,16 @@ Row row_of(PlainColumns columns) {
 }
 
 // A plane narrower than the widest vector takes vectors of 128 bits.
-void reduce_rows(PlainColumns columns, ConstPlane src, RowSteps rows, Plane dst, Size size) {
+Row row_for(PlainColumns columns, int width) {
   using Wide = Native<uint8_t>;
-  const Row row = size.width >= kLanes<Wide> ? row_of<Wide>(columns) : row_of<u8x16>(columns);
+  if constexpr (sizeof(Wide) > kVectorBytes) {
+    if (width >= kLanes<Wide>) return row_of<Wide>(columns);
+  }
+  return row_of<u8x16>(columns);
+}
+
+void reduce_rows(PlainColumns columns, ConstPlane src, RowSteps rows, Plane dst, Size size) {
+  const Row row = row_for(columns, size.width);
   RowPairs remaining(src, rows, size.height);
   for (int y = 0; y < size.height; ++y) {
     const auto [upper, lower] = remaining.next();
