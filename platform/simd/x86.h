@@ -490,7 +490,7 @@ VORLEX_INLINE void store_narrow(uint8_t* to, V v) {
 template <int kCount, class V = u8x16>
 VORLEX_INLINE std::array<V, kCount> load_blocks(const uint8_t* from) {
   std::array<V, kCount> blocks;
-#pragma GCC unroll 4
+#pragma GCC unroll 8
   for (int i = 0; i < kCount; ++i) blocks[i] = x86::load_block<kCount, V>(from, i);
   return blocks;
 }

@@ -4,6 +4,7 @@
 #include "platform/simd/simd.h"
 
 namespace vorlex::scaling {
+inline namespace VORLEX_SIMD_WIDTH {
 
 inline constexpr int kVectorBytes = sizeof(simd::u8x16);
 
@@ -40,9 +41,16 @@ struct ByteMixer {
   using Sample = uint8_t;
 
   static VORLEX_INLINE simd::u8x16 mean(SamplePairs upper, SamplePairs lower) {
+    return mean(upper.low, upper.high, lower.low, lower.high);
+  }
+
+  // The same on vectors of any width, whose lanes hold pairs in place of outputs: a pair of vectors of them makes one
+  // vector of outputs.
+  template <class V>
+  static VORLEX_INLINE V mean(V upper_low, V upper_high, V lower_low, V lower_high) {
     using namespace simd;
-    return narrow_sat<uint8_t, 2>(as<int16_t>(add_pairs(upper.low) + add_pairs(lower.low)),
-                                  as<int16_t>(add_pairs(upper.high) + add_pairs(lower.high)));
+    return narrow_sat<uint8_t, 2>(as<int16_t>(add_pairs(upper_low) + add_pairs(lower_low)),
+                                  as<int16_t>(add_pairs(upper_high) + add_pairs(lower_high)));
   }
 
   static VORLEX_INLINE simd::u8x16 mean(SamplePairs pairs) {
@@ -105,4 +113,5 @@ struct FieldMixer {
   }
 };
 
+}  // namespace VORLEX_SIMD_WIDTH
 }  // namespace vorlex::scaling

@@ -1,34 +1,16 @@
 #include "imgproc/scale/kernels/passes.h"
 
 #include <cstring>
-#include <utility>
+#include <optional>
 
 #include "imgproc/scale/kernels/columns.h"
 #include "imgproc/scale/kernels/mix.h"
+#include "imgproc/scale/kernels/plain_rows.h"
 
 namespace vorlex::scaling {
 namespace {
 
 using namespace simd;
-
-// The two source rows of each output row of a reduction. They are the same row where it takes only one.
-class RowPairs {
- public:
-  RowPairs(ConstPlane src, RowSteps rows, int height) : src_(src), rows_(rows), walk_({height, 0, rows.rest}) {}
-
-  std::pair<const uint8_t*, const uint8_t*> next() {
-    const bool wraps = walk_.step();
-    const uint8_t* upper = src_.data + offset_;
-    offset_ += rows_.step + (wraps ? src_.stride : 0);
-    return {upper, wraps || rows_.always_pairs ? upper + src_.stride : upper};
-  }
-
- private:
-  ConstPlane src_;
-  RowSteps rows_;
-  Walk walk_;
-  ptrdiff_t offset_ = 0;
-};
 
 // out = formula(a, b), a vector at a time. The last vector overlaps the one before it.
 template <class Formula>
@@ -44,76 +26,6 @@ VORLEX_INLINE void combine_rows(const uint8_t* a, const uint8_t* b, uint8_t* out
   const int last = bytes - kVectorBytes;
   for (int x = 0; x < last; x += kVectorBytes) store(out + x, formula(load<u8x16>(a + x), load<u8x16>(b + x)));
   store(out + last, formula(load<u8x16>(a + last), load<u8x16>(b + last)));
-}
-
-// Stores vector_at(x) for x = 0, 16, ... of an output row; the last vector overlaps the one before it. `width` is at
-// least a vector.
-template <class VectorAt>
-VORLEX_INLINE void fill_overlapping(uint8_t* out, int width, VectorAt vector_at) {
-  const int last = width - kVectorBytes;
-  for (ptrdiff_t x = 0; x < last; x += kVectorBytes) store(out + x, vector_at(x));
-  store(out + last, vector_at(last));
-}
-
-// The rows of reductions that need no lookup. Halving a row of bytes finds the pairs side by side already.
-void halve_row(const uint8_t* upper, const uint8_t* lower, uint8_t* out, int width) {
-  fill_overlapping(out, width, [&](ptrdiff_t x) {
-    const auto pairs = [x](const uint8_t* row) {
-      return SamplePairs{load<u8x16>(row + 2 * x), load<u8x16>(row + 2 * x + kVectorBytes)};
-    };
-    return ByteMixer::mean(pairs(upper), pairs(lower));
-  });
-}
-
-// Reducing by four takes the first pair of each four bytes: the even words.
-void quarter_row(const uint8_t* upper, const uint8_t* lower, uint8_t* out, int width) {
-  fill_overlapping(out, width, [&](ptrdiff_t x) {
-    const auto pairs = [x](const uint8_t* row) {
-      const auto words = [&](int n) { return as<uint16_t>(load<u8x16>(row + 4 * x + n * kVectorBytes)); };
-      return SamplePairs{as<uint8_t>(unzip_even(words(0), words(1))), as<uint8_t>(unzip_even(words(2), words(3)))};
-    };
-    return ByteMixer::mean(pairs(upper), pairs(lower));
-  });
-}
-
-// Reducing by six takes every third word. The sums of all pairs of the two rows come first, and the three vectors of
-// them that eight outputs span each give their share of the words to a lookup.
-void sixth_row(const uint8_t* upper, const uint8_t* lower, uint8_t* out, int width) {
-  constexpr uint8_t kNone = 0x80;
-  alignas(kVectorBytes) static constexpr uint8_t kThirdWords[3][kVectorBytes] = {
-      {0, 1, 6, 7, 12, 13, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
-      {kNone, kNone, kNone, kNone, kNone, kNone, 2, 3, 8, 9, 14, 15, kNone, kNone, kNone, kNone},
-      {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, 4, 5, 10, 11}};
-  const u8x16 picks[3] = {load<u8x16>(kThirdWords[0]), load<u8x16>(kThirdWords[1]), load<u8x16>(kThirdWords[2])};
-  const auto sums = [&](ptrdiff_t x) {
-    u8x16 words = {};
-    for (int i = 0; i < 3; ++i) {
-      const ptrdiff_t at = 6 * x + i * kVectorBytes;
-      words |= lookup(as<uint8_t>(add_pairs(load<u8x16>(upper + at)) + add_pairs(load<u8x16>(lower + at))), picks[i]);
-    }
-    return as<int16_t>(words);
-  };
-  fill_overlapping(out, width, [&](ptrdiff_t x) { return narrow_sat<uint8_t, 2>(sums(x), sums(x + 8)); });
-}
-
-// Every other byte of a row, or the mean of two rows where they differ.
-void pick_even_row(const uint8_t* upper, const uint8_t* lower, uint8_t* out, int width) {
-  fill_overlapping(out, width, [&](ptrdiff_t x) {
-    const auto even = [x](const uint8_t* row) {
-      return unzip_even(load<u8x16>(row + 2 * x), load<u8x16>(row + 2 * x + kVectorBytes));
-    };
-    return upper == lower ? even(upper) : avg_floor(even(upper), even(lower));
-  });
-}
-
-using RowReduction = void (*)(const uint8_t* upper, const uint8_t* lower, uint8_t* out, int width);
-
-// The row that reduces a plane of bytes by these taps without a lookup, if there is one.
-RowReduction reduction_without_lookup(const Taps& columns) {
-  if (columns.picks_even()) return pick_even_row;
-  if (columns.pairs_every() == 2) return halve_row;
-  if (columns.pairs_every() == 4) return quarter_row;
-  return columns.pairs_every() == 6 ? sixth_row : nullptr;
 }
 
 // Writes the rows of the next `size.height` taps; `size.width` counts bytes.
@@ -141,16 +53,12 @@ void mix_rows(ConstPlane src, Taps& rows, Plane dst, Size size) {
 }  // namespace
 
 void reduce_both_ways(Layout layout, ConstPlane src, Taps columns, RowSteps rows, const Target& dst) {
-  RowPairs remaining(src, rows, dst.size.height);
-  const RowReduction row = reduction_without_lookup(columns);
-  if (layout.pixel_bytes == 1 && dst.turn == QIMGP_ROT_NONE && dst.size.width >= kVectorBytes && row != nullptr) {
-    for (int y = 0; y < dst.size.height; ++y) {
-      const auto [upper, lower] = remaining.next();
-      row(upper, lower, dst.plane.row(y), dst.size.width);
-    }
-    return;
+  const std::optional<PlainColumns> plain = plain_columns(columns);
+  if (layout.pixel_bytes == 1 && dst.turn == QIMGP_ROT_NONE && dst.size.width >= kVectorBytes && plain) {
+    return reduce_plain(*plain, src, rows, dst.plane, dst.size);
   }
 
+  RowPairs remaining(src, rows, dst.size.height);
   Columns strip;
   turn_by_tiles(layout.pixel_bytes, dst, [&](int /*x*/, int top, Size size, Plane tile) {
     if (top == 0) {

@@ -3,19 +3,12 @@
 
 #include "imgproc/plane.h"
 #include "imgproc/scale/kernels/layout.h"
+#include "imgproc/scale/kernels/row_pairs.h"
 #include "imgproc/scale/kernels/taps.h"
 #include "imgproc/scale/kernels/turn.h"
 #include "imgproc/tiles.h"
 
 namespace vorlex::scaling {
-
-// The rows of a reduction both ways. The source advances by `step` bytes for each output row, and by one row more
-// where the walk wraps.
-struct RowSteps {
-  ptrdiff_t step;
-  int rest;
-  bool always_pairs;  // Otherwise only the steps that wrap average two rows.
-};
 
 // Every output is the mean of one or two neighbouring columns of one or two neighbouring rows.
 void reduce_both_ways(Layout layout, ConstPlane src, Taps columns, RowSteps rows, const Target& dst);
