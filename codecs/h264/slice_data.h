@@ -227,7 +227,10 @@ VORLEX_INLINE SliceEnd q264td_dec_slice(Reader& reader, const Slice& slice) {
     show_macroblock(core, core.above);
     if (reader.has_failed() || !q264td_pred_intra(core, picture.frame())) return SliceEnd::kDamaged;
     picture.borders()[core.x] = core.above;
-    picture.record(address, {static_cast<uint8_t>(core.qp), core.type, static_cast<uint8_t>(core.neighbours)});
+    // To the loop filter an I_PCM macroblock is one of QP 0 (ITU-T H.264 8.7.2.2); the next one still predicts its QP
+    // from the last one coded.
+    const auto filter_qp = static_cast<uint8_t>(core.type == kPcm ? 0 : core.qp);
+    picture.record(address, {filter_qp, core.type, static_cast<uint8_t>(core.neighbours)});
 
     const bool group_goes_on = q264td_fmo_next_mb(slice.group_map, size, address, core);
     if (group_goes_on && reader.has_more_macroblocks()) continue;

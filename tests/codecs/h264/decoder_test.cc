@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "tests/codecs/h264/stream_writer.h"
 #include "tests/support/cases.h"
 #include "tests/support/failed_allocations.h"
@@ -137,12 +140,31 @@ TEST_F(H264Test, KeepsOneViewOfAStereoPair) {
   }
 }
 
+// A CAVLC Intra 16x16 macroblock without neighbours: mb_type 7 (DC prediction, chroma DCs coded), DC chroma prediction,
+// no QP change, then one level each for the luma DCs (-2), Cb (-4) and Cr (-4, or -6). At QP 51 that lowers the
+// prediction of 128 to 100 in each plane, or Cr to 101 where its QP is 12 lower.
+std::string flat_macroblock(bool lower_cr) {
+  return std::string("0001000 1 1") + " 000101 01 1" + " 000111 000001 1" +
+         (lower_cr ? " 000111 0000000001 1" : " 000111 000001 1");
+}
+
+// ITU-T H.264 8.7.2.2: an I_PCM macroblock counts as one of QP 0 to the loop filter, which leaves the edges between
+// such macroblocks alone; at the slice's QP of 26 they would be smoothed.
+TEST_F(H264Test, LeavesTheEdgesOfPcmMacroblocksUnfiltered) {
+  EXPECT_EQ(decode(Sps{}.write() + Pps{}.write() + Slice{.levels = {100, 110, 104, 114}, .deblocking = 0}.write()),
+            VORLEX_OK);
+  EXPECT_THAT((std::array{*picture.at(0, 15, 8), *picture.at(0, 16, 8), *picture.at(0, 8, 15), *picture.at(0, 8, 16)}),
+              ElementsAre(100, 110, 100, 104));
+  EXPECT_THAT((std::array{*picture.at(1, 7, 4), *picture.at(1, 8, 4)}), ElementsAre(100, 110));
+}
+
 TEST_F(H264Test, DeblocksAsTheLastSliceAsks) {
-  // The last sample before the edge inside the upper slice, and before the edge between the slices.
+  // The last sample before the edge inside the upper slice, and before the edge between the slices, of a coded
+  // macroblock at QP 51 beside I_PCM ones of 106: their mean QP is 26.
   const auto filtered = [this](uint32_t first, uint32_t last, int plane = 0, int cr_offset = 0) {
-    EXPECT_EQ(decode(Sps{}.write() + Pps{.cr_offset = cr_offset}.write() +
-                     Slice{.levels = {100, 108}, .deblocking = first}.write() +
-                     Slice{.first_mb = 2, .levels = {108, 108}, .deblocking = last}.write()),
+    EXPECT_EQ(decode(Sps{}.write() + Pps{.qp = 51, .cr_offset = cr_offset}.write() +
+                     Slice{.coded = flat_macroblock(cr_offset != 0), .levels = {106}, .deblocking = first}.write() +
+                     Slice{.first_mb = 2, .levels = {106, 106}, .deblocking = last}.write()),
               VORLEX_OK);
     const int edge = plane == 0 ? 15 : 7;
     return std::pair<int, int>(*picture.at(plane, edge, 0), *picture.at(plane, 0, edge));
@@ -151,7 +173,7 @@ TEST_F(H264Test, DeblocksAsTheLastSliceAsks) {
   EXPECT_EQ(filtered(0, 1), std::pair(100, 100));
   EXPECT_EQ(filtered(0, 2), std::pair(102, 100));
   EXPECT_EQ(filtered(0, 0, 1, -12), std::pair(102, 102));
-  EXPECT_EQ(filtered(0, 0, 2, -12), std::pair(100, 100));
+  EXPECT_EQ(filtered(0, 0, 2, -12), std::pair(101, 101));
 }
 
 // 64 slices in a row of 65 macroblocks, and a 65th for the row below: the first and the last slice meet only there.

@@ -86,6 +86,7 @@ struct Pps {
 
 struct Slice {
   uint32_t first_mb = 0;
+  std::string coded = {};            // Bits of coded macroblocks, before the I_PCM ones.
   std::vector<uint8_t> levels = {};  // An I_PCM macroblock of each.
   std::string more = {};             // Bits that follow them.
   std::string cabac = {};            // The arithmetic code, after the alignment.
@@ -103,6 +104,7 @@ struct Slice {
     if (redundant_count) put_ue(bits, *redundant_count);
     put_ue(bits.put("0 0 1"), deblocking);
     if (deblocking != 1) bits.put("1 1");
+    bits.put(coded);
     for (const uint8_t level : levels) {
       put_ue(bits, 25);
       bits.align();
