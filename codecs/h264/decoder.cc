@@ -10,6 +10,9 @@
 namespace vorlex::h264 {
 namespace {
 
+// What walk_units gives for q264td_stat::kAgain.
+constexpr int32_t kWalkAgain = 1;
+
 // The largest picture of any level.
 constexpr int kMaxMacroblocks = 139264;
 constexpr uint32_t kMaxSideInMacroblocks = 16384 / kMacroblockSide;
@@ -20,6 +23,7 @@ enum class q264td_stat {
   kPictureDone,
   kRefused,  // It adds nothing to the picture.
   kFailed,   // The picture is damaged, or memory ran out.
+  kAgain,    // It might change how the rows filtered so far are to be filtered.
 };
 
 // Moves the first unit that follows a start code into `unit`, without trailing zeros. False where there is none.
@@ -87,6 +91,17 @@ bool continues_picture(const q264td_ctx& ctx, const SliceStart& start) {
          !ctx.picture.is_decoded(static_cast<int>(start.header.first_mb));
 }
 
+FilterSettings filter_settings_of(const SliceStart& start) {
+  return {start.header.deblocking, {start.pps->chroma_qp_offset[0], start.pps->chroma_qp_offset[1]}};
+}
+
+// The picture is filtered as its last slice asks, so a row filtered before that is known must be as the rest of the
+// picture's slices ask too.
+bool filters_too_soon(const q264td_ctx& ctx, const SliceStart& start) {
+  return ctx.picture.deblocked_rows() > 0 && continues_picture(ctx, start) &&
+         (filter_settings_of(start) != ctx.filter || start.pps->groups.count > 1);
+}
+
 bool slice_init(q264td_ctx& ctx, const SliceStart& start) {
   const auto& [header, sps, pps, size, crop] = start;
   if (pps->groups.count > 1 &&
@@ -95,11 +110,20 @@ bool slice_init(q264td_ctx& ctx, const SliceStart& start) {
     return false;
   }
   if (size != ctx.picture.size() && !ctx.picture.sequence_init(size)) return false;
-  if (!continues_picture(ctx, start)) ctx.picture.picture_init();
+  if (!continues_picture(ctx, start)) {
+    ctx.picture.picture_init();
+    ctx.deblocks_behind = ctx.may_deblock_behind;
+    ctx.picture_input = ctx.unit_input;
+  }
+  // A map of slice groups is built anew only so many times a call, which a second decoding could change.
+  ctx.deblocks_behind &= pps->groups.count <= 1;
   ctx.scaling.make_q_matrix(*sps, *pps);
   ctx.identity = header.identity;
   ctx.crop = crop;
-  ctx.filter = {header.deblocking, {pps->chroma_qp_offset[0], pps->chroma_qp_offset[1]}};
+  if (const FilterSettings settings = filter_settings_of(start); settings != ctx.filter) {
+    ctx.filter = settings;
+    q264td_deblock_thresholds(settings, ctx.thresholds);
+  }
   return true;
 }
 
@@ -108,6 +132,7 @@ q264td_stat decode_slice(q264td_ctx& ctx, NalHeader nal, Bytes payload) {
   SliceStart start = {};
   if (!read_slice_start(ctx.parameter_sets, reader, nal, start)) return q264td_stat::kRefused;
   if (ctx.has_reached_end && !continues_picture(ctx, start)) return q264td_stat::kPictureDone;
+  if (filters_too_soon(ctx, start)) return q264td_stat::kAgain;
   if (!slice_init(ctx, start)) return q264td_stat::kFailed;
 
   const Slice slice = {
@@ -119,6 +144,8 @@ q264td_stat decode_slice(q264td_ctx& ctx, NalHeader nal, Bytes payload) {
       .group_map = start.pps->groups.count > 1 ? ctx.slice_groups.data() : nullptr,
       .scaling = ctx.scaling,
       .picture = ctx.picture,
+      .deblock_behind =
+          ctx.deblocks_behind && ctx.filter.deblocking.mode != kDeblockNothing ? &ctx.thresholds : nullptr,
   };
   SliceEnd end = SliceEnd::kDamaged;
   start.pps->cabac ? decode_cabac_slice(slice, end) : decode_cavlc_slice(slice, end);
@@ -138,6 +165,9 @@ q264td_stat q264td_bs(q264td_ctx& ctx, Bytes unit) {
   const bool leads_a_picture = nal.type == kNalSei || nal.type == kNalSps || nal.type == kNalDelimiter;
   if (leads_a_picture && ctx.has_reached_end) return q264td_stat::kPictureDone;
 
+  const bool changes_sets = nal.type == kNalSps || nal.type == kNalPps;
+  if (changes_sets && ctx.picture.is_open() && ctx.picture.deblocked_rows() > 0) return q264td_stat::kAgain;
+
   Bytes payload = unit.subspan(1);
   if (!unescape(ctx.unescaped, payload)) return q264td_stat::kFailed;
   switch (nal.type) {
@@ -153,12 +183,11 @@ q264td_stat q264td_bs(q264td_ctx& ctx, Bytes unit) {
   }
 }
 
-// Succeeds once there is a picture to show.
-int32_t decode_units(q264td_ctx& ctx, Bytes input) {
-  ctx.has_reached_end = false;
-  ctx.slice_groups.renew_allowance();
+// Succeeds once there is a picture to show, or gives kWalkAgain.
+int32_t walk_units(q264td_ctx& ctx, Bytes input) {
   while (true) {
     Bytes unit;
+    ctx.unit_input = input;
     if (const int32_t result = take_unit(ctx.stream_format, input, unit); result != VORLEX_OK) {
       return ctx.has_reached_end ? VORLEX_OK : result;
     }
@@ -167,8 +196,28 @@ int32_t decode_units(q264td_ctx& ctx, Bytes input) {
       case q264td_stat::kPictureDone: return VORLEX_OK;
       case q264td_stat::kRefused: return ctx.has_reached_end ? VORLEX_OK : VORLEX_ERR_DECODE;
       case q264td_stat::kFailed: return VORLEX_ERR_DECODE;
+      case q264td_stat::kAgain: return kWalkAgain;
     }
   }
+}
+
+// Rows are filtered while they are decoded only as long as the picture is sure to be filtered as they were. Where that
+// comes into doubt, or where the call leaves the picture open to the next one, the units from the slice that opened the
+// picture are read again without it.
+int32_t decode_units(q264td_ctx& ctx, Bytes input, bool will_deblock) {
+  ctx.has_reached_end = false;
+  ctx.slice_groups.renew_allowance();
+  ctx.may_deblock_behind = will_deblock;
+  ctx.deblocks_behind = false;  // A picture of an earlier call is filtered once it is closed.
+  const int32_t result = walk_units(ctx, input);
+  const bool leaves_rows_filtered = ctx.picture.is_open() && ctx.picture.deblocked_rows() > 0;
+  if (result != kWalkAgain && (result == VORLEX_OK || !leaves_rows_filtered)) return result;
+
+  ctx.may_deblock_behind = ctx.deblocks_behind = false;
+  ctx.has_reached_end = false;
+  ctx.picture.picture_init();
+  const int32_t again = walk_units(ctx, ctx.picture_input);
+  return result == kWalkAgain ? again : result;
 }
 
 qimgp_img pic_to_crop_img(const Frame& frame, const Window& crop) {
@@ -188,7 +237,7 @@ int32_t finish_picture(q264td_ctx& ctx, vorlexd_opts* opts, qimgp_img* dst, vorl
   const Frame& frame = ctx.picture.frame();
   qimgp_img picture = pic_to_crop_img(frame, ctx.crop);
   if (dst != nullptr) {
-    if (ctx.filter.deblocking.mode != kDeblockNothing) q264td_deblock(ctx.picture, ctx.filter);
+    if (ctx.filter.deblocking.mode != kDeblockNothing) q264td_deblock(ctx.picture, ctx.thresholds);
     if (ctx.packing != FramePacking::kNone) keep_first_view(ctx.packing, picture, *opts);
   }
   return deliver_picture(picture, frame.size(), opts, dst, info);
@@ -209,7 +258,7 @@ void* q264td_create(int32_t stream_format, int32_t* err, vorlex_dbuf_alloc_fn*, 
 int32_t q264td_decode(void* context, const vorlexd_bs* in, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
   auto* ctx = find_context<q264td_ctx>(context);
   if (ctx == nullptr || !is_valid_call(in, opts)) return VORLEX_ERR_INVALID;
-  const int32_t result = h264::decode_units(*ctx, bytes_of(*in));
+  const int32_t result = h264::decode_units(*ctx, bytes_of(*in), dst != nullptr);
   return result == VORLEX_OK ? h264::finish_picture(*ctx, opts, dst, info) : result;
 }
 

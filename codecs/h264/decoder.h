@@ -15,7 +15,7 @@
 namespace vorlex::h264 {
 
 struct q264td_ctx : Tagged<0x36345444> {
-  explicit q264td_ctx(int32_t format) : stream_format(format) {}
+  explicit q264td_ctx(int32_t format) : stream_format(format) { q264td_deblock_thresholds(filter, thresholds); }
 
   int32_t stream_format;
   ParameterSets parameter_sets;
@@ -29,9 +29,18 @@ struct q264td_ctx : Tagged<0x36345444> {
   PictureIdentity identity = {};
   Window crop = {};
   FilterSettings filter = {};
+  FilterThresholds thresholds;
 
   // A slice of this call has run to the end of its slice group: the picture is worth showing even if no more comes.
   bool has_reached_end = false;
+
+  // Whether this call may filter rows while it decodes them, and whether it does so for the open picture, which it then
+  // opened with the unit at the start of `picture_input`: that is where it goes back to where the rows were filtered
+  // too soon (see decoder.cc).
+  bool may_deblock_behind = false;
+  bool deblocks_behind = false;
+  Bytes unit_input;  // From the unit being read.
+  Bytes picture_input;
 };
 
 }  // namespace vorlex::h264

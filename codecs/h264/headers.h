@@ -42,6 +42,8 @@ struct Deblocking {
   uint8_t mode;  // Any further value is as kDeblockAll.
   int8_t alpha_offset;
   int8_t beta_offset;
+
+  bool operator==(const Deblocking&) const = default;
 };
 
 struct q264td_slice_hdr {

@@ -4,6 +4,8 @@
 // right. So a vector of 256 bits can take two at a time, the second one row down and one column back.
 #include "codecs/h264/loop_filter.h"
 
+#include <algorithm>
+
 #include "codecs/h264/edge_filters.h"
 
 namespace vorlex::h264 {
@@ -217,22 +219,27 @@ Thresholds<V> unpack(const Plan* plans, EdgeClass edge) {
   return {simd::lookup(packed, first), simd::lookup(packed, first + 1), simd::lookup(packed, first + 2)};
 }
 
+void make_thresholds(const FilterSettings& settings, FilterThresholds& thresholds) {
+  for (int qp = 0; qp < kQpCount; ++qp) {
+    const int index_a = threshold_index(qp, settings.deblocking.alpha_offset);
+    const int beta = q264t_tbl_df_beta_w_clip51[threshold_index(qp, settings.deblocking.beta_offset)];
+    const int alpha = q264t_tbl_df_alpha_w_clip51[index_a];
+    const int tc0 = q264t_tbl_df_tc0_w_clip51[index_a][2];
+    thresholds.packed[qp] = alpha != 0 && beta != 0 ? alpha | beta << 8 | tc0 << 16 : 0;
+    for (int i = 0; i < 2; ++i) thresholds.chroma_qps[qp][i] = chroma_qp(qp, settings.chroma_qp_offset[i]);
+  }
+  thresholds.within_slices = settings.deblocking.mode == kDeblockWithinSlices;
+}
+
 class LoopFilter {
  public:
-  LoopFilter(const Picture& picture, const FilterSettings& settings)
+  LoopFilter(const Picture& picture, const FilterThresholds& thresholds)
       : frame_(picture.frame()),
         info_(picture.info()),
         width_(picture.size().width),
-        within_slices_(settings.deblocking.mode == kDeblockWithinSlices) {
-    for (int qp = 0; qp < kQpCount; ++qp) {
-      const int index_a = threshold_index(qp, settings.deblocking.alpha_offset);
-      const int beta = q264t_tbl_df_beta_w_clip51[threshold_index(qp, settings.deblocking.beta_offset)];
-      const int alpha = q264t_tbl_df_alpha_w_clip51[index_a];
-      const int tc0 = q264t_tbl_df_tc0_w_clip51[index_a][2];
-      thresholds_[qp] = alpha != 0 && beta != 0 ? alpha | beta << 8 | tc0 << 16 : 0;
-      for (int i = 0; i < 2; ++i) chroma_qps_[qp][i] = chroma_qp(qp, settings.chroma_qp_offset[i]);
-    }
-  }
+        within_slices_(thresholds.within_slices),
+        thresholds_(thresholds.packed),
+        chroma_qps_(thresholds.chroma_qps) {}
 
   // One macroblock, or a pair that touches neither the left side of the picture nor its top.
   template <class V>
@@ -295,15 +302,17 @@ class LoopFilter {
   const q264td_mb_info* info_;
   int width_;
   bool within_slices_;
-  PackedThresholds thresholds_[kQpCount];
-  uint8_t chroma_qps_[kQpCount][2];
+  const PackedThresholds* thresholds_;
+  const uint8_t (*chroma_qps_)[2];
 };
 
-void filter_picture(const Picture& picture, const FilterSettings& settings) {
+// Rows are filtered in the standard's order, from the first not yet filtered up to `end`, as far as pairs allow.
+void filter_rows(Picture& picture, const FilterThresholds& thresholds, int end) {
   using Widest = simd::Native<uint8_t>;
-  const LoopFilter loop_filter(picture, settings);
+  const LoopFilter loop_filter(picture, thresholds);
   const auto [width, height] = picture.size();
-  for (int y = 0; y < height; ++y) {
+  int y = picture.deblocked_rows();
+  for (; y < end; ++y) {
     if (!kIsPair<Widest> || y == 0 || y + 1 == height || width == 1) {
       for (int x = 0; x < width; ++x) {
         prefetch_ahead(picture.frame(), x, y);
@@ -311,6 +320,7 @@ void filter_picture(const Picture& picture, const FilterSettings& settings) {
       }
       continue;
     }
+    if (y + 1 == end) break;
     loop_filter.filter<u8x16>(0, y);
     loop_filter.filter<u8x16>(1, y);
     loop_filter.filter<u8x16>(0, y + 1);
@@ -321,11 +331,27 @@ void filter_picture(const Picture& picture, const FilterSettings& settings) {
     }
     loop_filter.filter<u8x16>(width - 1, ++y);
   }
+  picture.set_deblocked_rows(y);
+}
+
+void filter_picture(Picture& picture, const FilterThresholds& thresholds) {
+  filter_rows(picture, thresholds, picture.size().height);
+}
+
+// Intra prediction reads the unfiltered bottom of the row above, and filtering a row changes its bottom and that of the
+// row above. So a row waits for the one below it, which no slice may change any more: slices take their macroblocks in
+// ascending order, and any other starts at one not yet decoded.
+void filter_behind(Picture& picture, const FilterThresholds& thresholds, int row) {
+  filter_rows(picture, thresholds, std::min(picture.complete_rows() - 1, row));
 }
 
 }  // namespace
 
-VORLEX_ANY_WIDTH(q264td_deblock, (const Picture& picture, const FilterSettings& settings), (picture, settings),
+VORLEX_ANY_WIDTH(q264td_deblock_thresholds, (const FilterSettings& settings, FilterThresholds& thresholds),
+                 (settings, thresholds), make_thresholds)
+VORLEX_ANY_WIDTH(q264td_deblock, (Picture & picture, const FilterThresholds& thresholds), (picture, thresholds),
                  filter_picture)
+VORLEX_ANY_WIDTH(q264td_deblock_behind, (Picture & picture, const FilterThresholds& thresholds, int row),
+                 (picture, thresholds, row), filter_behind)
 
 }  // namespace vorlex::h264

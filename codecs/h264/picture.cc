@@ -15,6 +15,22 @@ bool Picture::sequence_init(Size size) {
 void Picture::picture_init() {
   std::ranges::fill(decoded_.span(), 0);
   macroblocks_left_ = static_cast<int>(info_.size());
+  complete_rows_ = deblocked_rows_ = 0;
+}
+
+int Picture::complete_rows() {
+  const auto [width, height] = size();
+  const auto is_complete = [&](int row) {
+    const int end = (row + 1) * width;
+    for (int address = row * width; address < end; address += kBitsPerWord - address % kBitsPerWord) {
+      const int bits = std::min<int>(end - address, kBitsPerWord - address % kBitsPerWord);
+      const uint32_t wanted = (bits == kBitsPerWord ? ~0U : (1U << bits) - 1) << address % kBitsPerWord;
+      if ((decoded_[address / kBitsPerWord] & wanted) != wanted) return false;
+    }
+    return true;
+  };
+  while (complete_rows_ < height && is_complete(complete_rows_)) ++complete_rows_;
+  return complete_rows_;
 }
 
 void Picture::close() {

@@ -38,6 +38,13 @@ class Picture {
     info_[address] = info;
   }
 
+  // The rows of macroblocks from the top of which every one is decoded.
+  int complete_rows();
+
+  // The rows from the top that the loop filter has finished.
+  int deblocked_rows() const { return deblocked_rows_; }
+  void set_deblocked_rows(int rows) { deblocked_rows_ = rows; }
+
   const Frame& frame() const { return frame_; }
   Size size() const { return frame_.macroblocks(); }
   const q264td_mb_info* info() const { return info_.data(); }
@@ -54,6 +61,8 @@ class Picture {
   Buffer<Border> borders_;
   Buffer<uint32_t> decoded_;
   int macroblocks_left_ = 0;
+  int complete_rows_ = 0;
+  int deblocked_rows_ = 0;
 };
 
 }  // namespace vorlex::h264

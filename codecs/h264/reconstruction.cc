@@ -33,7 +33,7 @@ bool has_needed_neighbours(const q264td_core& core) {
   return lacking == 0;
 }
 
-// The frame is not filtered until it is complete, so the row above can be taken from it.
+// A row is not filtered until the one below it is decoded, so the row above can be taken from the frame.
 void load_row_above(q264td_core& core, const Plane (&target)[3]) {
   const Plane area[3] = {luma_of(core), chroma_of(core, 0), chroma_of(core, 1)};
   if ((core.neighbours & kAbove) != 0) {

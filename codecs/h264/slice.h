@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "codecs/h264/loop_filter.h"
 #include "codecs/h264/picture.h"
 #include "codecs/h264/scaling.h"
 #include "platform/bytes.h"
@@ -18,6 +19,7 @@ struct Slice {
   const uint8_t* group_map;  // Null where there is one slice group.
   Scaling& scaling;
   Picture& picture;
+  const FilterThresholds* deblock_behind;  // Null where rows are not to be filtered while the slice is decoded.
 };
 
 enum class SliceEnd {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "codecs/h264/loop_filter.h"
 #include "codecs/h264/macroblock.h"
 #include "codecs/h264/reconstruction.h"
 #include "codecs/h264/slice.h"
@@ -228,6 +229,10 @@ VORLEX_INLINE SliceEnd q264td_dec_slice(Reader& reader, const Slice& slice) {
     if (reader.has_failed() || !q264td_pred_intra(core, picture.frame())) return SliceEnd::kDamaged;
     picture.borders()[core.x] = core.above;
     picture.record(address, {static_cast<uint8_t>(core.qp), core.type, static_cast<uint8_t>(core.neighbours)});
+    // While its rows are still in the cache.
+    if (core.x + 1 == size.width && slice.deblock_behind != nullptr) {
+      q264td_deblock_behind(picture, *slice.deblock_behind, core.y);
+    }
 
     const bool group_goes_on = q264td_fmo_next_mb(slice.group_map, size, address, core);
     if (group_goes_on && reader.has_more_macroblocks()) continue;

@@ -154,6 +154,51 @@ TEST_F(H264Test, DeblocksAsTheLastSliceAsks) {
   EXPECT_EQ(filtered(0, 0, 2, -12), std::pair(100, 100));
 }
 
+// Rows are filtered while the picture is decoded, and must end as if the whole picture had been filtered at once, as
+// its last slice asks. Each stream is held to one whose slices all ask for that.
+TEST_F(H264Test, FiltersRowsEarlyOnlyAsTheLastSliceAsks) {
+  const Stream sps = Sps{.width = 2, .height = 6}.write();
+  // A chessboard of levels, so that every edge between macroblocks is filtered, with rows 0 to 4 before row 5, and
+  // an edge between slices in row 1.
+  const auto upper = [](uint32_t deblocking) {
+    return Slice{.levels = {100, 108, 108}, .deblocking = deblocking}.write() +
+           Slice{.first_mb = 3, .levels = {100, 100, 108, 108, 100, 100, 108}, .deblocking = deblocking}.write();
+  };
+  const auto lower = [](uint32_t deblocking) {
+    return Slice{.first_mb = 10, .levels = {108, 100}, .deblocking = deblocking}.write();
+  };
+  const auto decoded = [&](std::initializer_list<Stream> calls) {
+    Picture tall(QIMGP_CS_YUV420, 32, 96);
+    Decoder fresh(VORLEXD_CODEC_H264, VORLEXD_SF_START_CODE);
+    int32_t result = VORLEX_ERR_NEED_DATA;
+    for (const Stream& call : calls) result = fresh.decode(call, tall);
+    EXPECT_EQ(result, VORLEX_OK);
+    return tall.pixels();
+  };
+  const Stream pps = Pps{}.write();
+  const Stream chroma_pps = Pps{.cr_offset = -12}.write();
+  const Stream coarse_pps = Pps{.qp = 40}.write();
+  const std::tuple<const char*, std::vector<uint8_t>, std::vector<uint8_t>> cases[] = {
+      {"the last slice filters nothing", decoded({sps + pps + upper(0) + lower(1)}),
+       decoded({sps + pps + upper(1) + lower(1)})},
+      {"the last slice filters within slices", decoded({sps + pps + upper(0) + lower(2)}),
+       decoded({sps + pps + upper(2) + lower(2)})},
+      {"the last slice filters", decoded({sps + pps + upper(1) + lower(0)}),
+       decoded({sps + pps + upper(0) + lower(0)})},
+      {"the chroma offsets change", decoded({sps + pps + upper(0) + chroma_pps + lower(0)}),
+       decoded({sps + chroma_pps + upper(0) + lower(0)})},
+      // Where the picture is decoded again, the upper slices must not meet the later set.
+      {"a parameter set comes between", decoded({sps + pps + upper(0) + coarse_pps + lower(2)}),
+       decoded({sps + pps + upper(0), coarse_pps + lower(2)})},
+      {"the picture goes on in the next call", decoded({sps + pps + upper(0), lower(1)}),
+       decoded({sps + pps + upper(1) + lower(1)})},
+      {"the same, in one call", decoded({sps + pps + upper(0) + lower(0)}), decoded({sps + pps + upper(0), lower(0)})},
+      {"slices out of order", decoded({sps + pps + lower(0) + upper(0)}), decoded({sps + pps + upper(0), lower(0)})},
+  };
+  for (const auto& [name, pixels, expected] : cases) EXPECT_EQ(pixels, expected) << name;
+  EXPECT_NE(decoded({sps + pps + upper(0) + lower(0)}), decoded({sps + pps + upper(1) + lower(1)}));
+}
+
 // 64 slices in a row of 65 macroblocks, and a 65th for the row below: the first and the last slice meet only there.
 TEST_F(H264Test, TellsSlicesApartBeyond64) {
   constexpr int kWidth = 65;
