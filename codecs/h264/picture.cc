@@ -19,17 +19,19 @@ void Picture::picture_init() {
 }
 
 int Picture::complete_rows() {
-  const auto [width, height] = size();
+  const Size macroblocks = size();
   const auto is_complete = [&](int row) {
-    const int end = (row + 1) * width;
-    for (int address = row * width; address < end; address += kBitsPerWord - address % kBitsPerWord) {
-      const int bits = std::min<int>(end - address, kBitsPerWord - address % kBitsPerWord);
-      const uint32_t wanted = (bits == kBitsPerWord ? ~0U : (1U << bits) - 1) << address % kBitsPerWord;
+    const int end = (row + 1) * macroblocks.width;
+    for (int address = row * macroblocks.width; address < end;) {
+      const int first_bit = static_cast<int>(address % kBitsPerWord);
+      const int bits = std::min(end - address, static_cast<int>(kBitsPerWord) - first_bit);
+      const uint32_t wanted = (bits == kBitsPerWord ? ~0U : (1U << bits) - 1) << first_bit;
       if ((decoded_[address / kBitsPerWord] & wanted) != wanted) return false;
+      address += bits;
     }
     return true;
   };
-  while (complete_rows_ < height && is_complete(complete_rows_)) ++complete_rows_;
+  while (complete_rows_ < macroblocks.height && is_complete(complete_rows_)) ++complete_rows_;
   return complete_rows_;
 }
 
