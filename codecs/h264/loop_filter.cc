@@ -306,7 +306,9 @@ class LoopFilter {
   const uint8_t (*chroma_qps_)[2];
 };
 
-// Rows are filtered in the standard's order, from the first not yet filtered up to `end`, as far as pairs allow.
+// Rows are filtered in the standard's order, from the first not yet filtered up to `end`, as far as pairs allow. Rows
+// that were just decoded are in the cache already, and need not be asked for.
+template <bool kPrefetches>
 void filter_rows(Picture& picture, const FilterThresholds& thresholds, int end) {
   using Widest = simd::Native<uint8_t>;
   const LoopFilter loop_filter(picture, thresholds);
@@ -315,7 +317,7 @@ void filter_rows(Picture& picture, const FilterThresholds& thresholds, int end) 
   for (; y < end; ++y) {
     if (!kIsPair<Widest> || y == 0 || y + 1 == height || width == 1) {
       for (int x = 0; x < width; ++x) {
-        prefetch_ahead(picture.frame(), x, y);
+        if (kPrefetches) prefetch_ahead(picture.frame(), x, y);
         loop_filter.filter<u8x16>(x, y);
       }
       continue;
@@ -325,8 +327,10 @@ void filter_rows(Picture& picture, const FilterThresholds& thresholds, int end) 
     loop_filter.filter<u8x16>(1, y);
     loop_filter.filter<u8x16>(0, y + 1);
     for (int x = 2; x < width; ++x) {
-      prefetch_ahead(picture.frame(), x, y);
-      prefetch_ahead(picture.frame(), x, y + 1);
+      if (kPrefetches) {
+        prefetch_ahead(picture.frame(), x, y);
+        prefetch_ahead(picture.frame(), x, y + 1);
+      }
       loop_filter.filter<Widest>(x, y);
     }
     loop_filter.filter<u8x16>(width - 1, ++y);
@@ -335,14 +339,14 @@ void filter_rows(Picture& picture, const FilterThresholds& thresholds, int end) 
 }
 
 void filter_picture(Picture& picture, const FilterThresholds& thresholds) {
-  filter_rows(picture, thresholds, picture.size().height);
+  filter_rows<true>(picture, thresholds, picture.size().height);
 }
 
 // Intra prediction reads the unfiltered bottom of the row above, and filtering a row changes its bottom and that of the
 // row above. So a row waits for the one below it, which no slice may change any more: slices take their macroblocks in
 // ascending order, and any other starts at one not yet decoded.
 void filter_behind(Picture& picture, const FilterThresholds& thresholds, int row) {
-  filter_rows(picture, thresholds, std::min(picture.complete_rows() - 1, row));
+  filter_rows<false>(picture, thresholds, std::min(picture.complete_rows() - 1, row));
 }
 
 }  // namespace
