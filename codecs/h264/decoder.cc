@@ -165,8 +165,11 @@ q264td_stat q264td_bs(q264td_ctx& ctx, Bytes unit) {
   const bool leads_a_picture = nal.type == kNalSei || nal.type == kNalSps || nal.type == kNalDelimiter;
   if (leads_a_picture && ctx.has_reached_end) return q264td_stat::kPictureDone;
 
-  const bool changes_sets = nal.type == kNalSps || nal.type == kNalPps;
-  if (changes_sets && ctx.picture.is_open() && ctx.picture.deblocked_rows() > 0) return q264td_stat::kAgain;
+  if (nal.type == kNalSps || nal.type == kNalPps) {
+    // A picture that is read again must meet the parameter sets that it met the first time.
+    if (ctx.picture.is_open() && ctx.picture.deblocked_rows() > 0) return q264td_stat::kAgain;
+    ctx.deblocks_behind = false;
+  }
 
   Bytes payload = unit.subspan(1);
   if (!unescape(ctx.unescaped, payload)) return q264td_stat::kFailed;

@@ -178,6 +178,9 @@ TEST_F(H264Test, FiltersRowsEarlyOnlyAsTheLastSliceAsks) {
   const Stream pps = Pps{}.write();
   const Stream chroma_pps = Pps{.cr_offset = -12}.write();
   const Stream coarse_pps = Pps{.qp = 40}.write();
+  const Stream top = Slice{.levels = {100, 108}, .deblocking = 0}.write();
+  const Stream middle =
+      Slice{.first_mb = 2, .levels = {108, 100, 100, 108, 108, 100, 100, 108}, .deblocking = 0}.write();
   const std::tuple<const char*, std::vector<uint8_t>, std::vector<uint8_t>> cases[] = {
       {"the last slice filters nothing", decoded({sps + pps + upper(0) + lower(1)}),
        decoded({sps + pps + upper(1) + lower(1)})},
@@ -190,6 +193,8 @@ TEST_F(H264Test, FiltersRowsEarlyOnlyAsTheLastSliceAsks) {
       // Where the picture is decoded again, the upper slices must not meet the later set.
       {"a parameter set comes between", decoded({sps + pps + upper(0) + coarse_pps + lower(2)}),
        decoded({sps + pps + upper(0), coarse_pps + lower(2)})},
+      {"a parameter set comes before any row is filtered", decoded({sps + pps + top + coarse_pps + middle + lower(2)}),
+       decoded({sps + pps + top, coarse_pps + middle + lower(2)})},
       {"the picture goes on in the next call", decoded({sps + pps + upper(0), lower(1)}),
        decoded({sps + pps + upper(1) + lower(1)})},
       {"the same, in one call", decoded({sps + pps + upper(0) + lower(0)}), decoded({sps + pps + upper(0), lower(0)})},
