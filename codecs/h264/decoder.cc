@@ -207,10 +207,10 @@ int32_t walk_units(q264td_ctx& ctx, Bytes input) {
 // Rows are filtered while they are decoded only as long as the picture is sure to be filtered as they were. Where that
 // comes into doubt, or where the call leaves the picture open to the next one, the units from the slice that opened the
 // picture are read again without it.
-int32_t decode_units(q264td_ctx& ctx, Bytes input, bool will_deblock) {
+int32_t decode_units(q264td_ctx& ctx, Bytes input, bool may_deblock_behind) {
   ctx.has_reached_end = false;
   ctx.slice_groups.renew_allowance();
-  ctx.may_deblock_behind = will_deblock;
+  ctx.may_deblock_behind = may_deblock_behind;
   ctx.deblocks_behind = false;  // A picture of an earlier call is filtered once it is closed.
   const int32_t result = walk_units(ctx, input);
   const bool leaves_rows_filtered = ctx.picture.is_open() && ctx.picture.deblocked_rows() > 0;
@@ -261,7 +261,9 @@ void* q264td_create(int32_t stream_format, int32_t* err, vorlex_dbuf_alloc_fn*, 
 int32_t q264td_decode(void* context, const vorlexd_bs* in, vorlexd_opts* opts, qimgp_img* dst, vorlexd_info* info) {
   auto* ctx = find_context<q264td_ctx>(context);
   if (ctx == nullptr || !is_valid_call(in, opts)) return VORLEX_ERR_INVALID;
-  const int32_t result = h264::decode_units(*ctx, bytes_of(*in), dst != nullptr);
+  // In length form the input is rewritten as it is read, so it cannot be read again.
+  const bool may_read_again = ctx->stream_format == VORLEXD_SF_START_CODE;
+  const int32_t result = h264::decode_units(*ctx, bytes_of(*in), dst != nullptr && may_read_again);
   return result == VORLEX_OK ? h264::finish_picture(*ctx, opts, dst, info) : result;
 }
 

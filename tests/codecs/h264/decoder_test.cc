@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/codecs/h264/stream_writer.h"
 #include "tests/support/cases.h"
 #include "tests/support/failed_allocations.h"
@@ -167,9 +169,9 @@ TEST_F(H264Test, FiltersRowsEarlyOnlyAsTheLastSliceAsks) {
   const auto lower = [](uint32_t deblocking) {
     return Slice{.first_mb = 10, .levels = {108, 100}, .deblocking = deblocking}.write();
   };
-  const auto decoded = [&](std::initializer_list<Stream> calls) {
+  const auto decoded = [&](std::initializer_list<Stream> calls, int32_t format = VORLEXD_SF_START_CODE) {
     Picture tall(QIMGP_CS_YUV420, 32, 96);
-    Decoder fresh(VORLEXD_CODEC_H264, VORLEXD_SF_START_CODE);
+    Decoder fresh(VORLEXD_CODEC_H264, format);
     int32_t result = VORLEX_ERR_NEED_DATA;
     for (const Stream& call : calls) result = fresh.decode(call, tall);
     EXPECT_EQ(result, VORLEX_OK);
@@ -181,6 +183,18 @@ TEST_F(H264Test, FiltersRowsEarlyOnlyAsTheLastSliceAsks) {
   const Stream top = Slice{.levels = {100, 108}, .deblocking = 0}.write();
   const Stream middle =
       Slice{.first_mb = 2, .levels = {108, 100, 100, 108, 108, 100, 100, 108}, .deblocking = 0}.write();
+  // The units of a stream of start codes, each behind its length.
+  const auto with_lengths = [](const Stream& stream) {
+    constexpr uint8_t kStartCode[] = {0, 0, 0, 1};
+    Stream out;
+    auto unit = std::search(stream.begin(), stream.end(), std::begin(kStartCode), std::end(kStartCode));
+    while (unit != stream.end()) {
+      const auto next = std::search(unit + 4, stream.end(), std::begin(kStartCode), std::end(kStartCode));
+      out = out + length_prefixed({unit + 4, next});
+      unit = next;
+    }
+    return out;
+  };
   const std::tuple<const char*, std::vector<uint8_t>, std::vector<uint8_t>> cases[] = {
       {"the last slice filters nothing", decoded({sps + pps + upper(0) + lower(1)}),
        decoded({sps + pps + upper(1) + lower(1)})},
@@ -198,6 +212,8 @@ TEST_F(H264Test, FiltersRowsEarlyOnlyAsTheLastSliceAsks) {
       {"the picture goes on in the next call", decoded({sps + pps + upper(0), lower(1)}),
        decoded({sps + pps + upper(1) + lower(1)})},
       {"the same, in one call", decoded({sps + pps + upper(0) + lower(0)}), decoded({sps + pps + upper(0), lower(0)})},
+      {"lengths in place of start codes", decoded({with_lengths(sps + pps + upper(0) + lower(1))}, VORLEXD_SF_LENGTH),
+       decoded({sps + pps + upper(1) + lower(1)})},
       {"slices out of order", decoded({sps + pps + lower(0) + upper(0)}), decoded({sps + pps + upper(0), lower(0)})},
   };
   for (const auto& [name, pixels, expected] : cases) EXPECT_EQ(pixels, expected) << name;
