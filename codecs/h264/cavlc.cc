@@ -20,14 +20,15 @@ constexpr PrefixCode q264td_tbl_coeff_token[] = {
 };
 constexpr PrefixCode q264td_tbl_coeff_token_dc_c = make_prefix_code<kCoeffTokenChromaDc, kTokenBits>();
 
-// The coeff_token code by the sum of the two neighbours' counts, which also shows whether they are there (9.2.1).
+// The coeff_token lookup by the sum of the two neighbours' counts, which also shows whether they are there (9.2.1).
+// Each block's lookup waits for the counts of the blocks before it, so it takes one load, not a code number first.
 constexpr auto q264t_tbl_nc_to_vlc_num = [] {
-  std::array<uint8_t, 2 * Border::kNoCount + 1> codes = {};
-  for (unsigned sum = 0; sum < codes.size(); ++sum) {
+  std::array<const PrefixCode::Entry*, 2 * Border::kNoCount + 1> lookups = {};
+  for (unsigned sum = 0; sum < lookups.size(); ++sum) {
     const unsigned nc = sum < Border::kNoCount ? (sum + 1) / 2 : sum % Border::kNoCount;
-    codes[sum] = std::min<int>(std::bit_width(nc / 2), 3);
+    lookups[sum] = q264td_tbl_coeff_token[std::min<int>(std::bit_width(nc / 2), 3)].entries;
   }
-  return codes;
+  return lookups;
 }();
 
 struct ShortCode {
@@ -105,8 +106,7 @@ class CavlcReader {
   // The blocks return their number of levels.
   template <BlockKind kKind>
   VORLEX_INLINE int block(int left_count, int above_count, const Step* steps, int16_t* out) {
-    const PrefixCode code = {q264td_tbl_coeff_token[q264t_tbl_nc_to_vlc_num[left_count + above_count]].entries,
-                             kTokenBits};
+    const PrefixCode code = {q264t_tbl_nc_to_vlc_num[left_count + above_count], kTokenBits};
     return q264td_vld_cavlc<kLevelsInBlock[kKind]>(code, steps, out);
   }
 
