@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <span>
 #include <utility>
 
 namespace vorlex::vp8 {
@@ -156,7 +157,33 @@ constexpr std::array<uint64_t, kBlocks> neighbour_flags() {
   return neighbours;
 }
 
-constexpr std::array<uint64_t, kBlocks> kNeighbourFlags = neighbour_flags();
+// What the loop over the blocks reads of a block, in one entry: the bits of its neighbours' flags, and where its first
+// odds lie among the positions, so that it loads neither the block's kind nor where the kind's odds begin.
+struct BlockStart {
+  uint64_t neighbours;
+  uint16_t first;  // In odds from the first of the positions.
+  uint8_t index;
+};
+
+using BlockStarts = std::array<BlockStart, kBlocks>;
+
+constexpr BlockStarts block_starts(bool has_y2) {
+  constexpr auto first = [](BlockType type, int position) {
+    return uint16_t((sizeof(TokenReader::Positions) * type + sizeof(TokenReader::Position) * position) / sizeof(Odds));
+  };
+  // By the kind of BlockPlace.
+  const uint16_t firsts[] = {first(kY2, 0), has_y2 ? first(kLumaAfterY2, 1) : first(kLumaWithDc, 0), first(kChroma, 0)};
+  const std::array<uint64_t, kBlocks> neighbours = neighbour_flags();
+  BlockStarts starts = {};
+  for (int block = 0; block < kBlocks; ++block) {
+    const BlockPlace place = kBlockPlaces[block];
+    starts[block] = {neighbours[block], firsts[place.kind], place.index};
+  }
+  return starts;
+}
+
+// By whether the macroblock has Y2.
+constexpr BlockStarts kBlockStarts[] = {block_starts(false), block_starts(true)};
 
 // A context's nine flags as the low bits of a word, and back.
 uint64_t flags_of(const TokenContext& side) {
@@ -208,26 +235,26 @@ void TokenReader::qvp8td_dec_coeff(qvp8td_bool_dec& partition, const Macroblock&
     return;
   }
 
-  // By the kind of BlockPlace: the probabilities of each block's first position.
-  const Odds* const first[] = {positions_[kY2].at[0][0],
-                               has_y2 ? positions_[kLumaAfterY2].at[1][0] : positions_[kLumaWithDc].at[0][0],
-                               positions_[kChroma].at[0][0]};
   qvp8td_bool_dec bits = partition;
   Coded coded;
   // 32-bit ARM has too few registers for the bool decoder, the token loop and a block's places from a table, so each
   // block is written out and the token loop is called. x86-64 has enough: a loop over the blocks keeps the decoder in
   // registers, where each call would pass it through memory and back, and the blocks' flags in one word.
   if constexpr (simd::kFewerScalarInstructions) {
+    // By the kind of BlockPlace: the probabilities of each block's first position.
+    const Odds* const first[] = {positions_[kY2].at[0][0],
+                                 has_y2 ? positions_[kLumaAfterY2].at[1][0] : positions_[kLumaWithDc].at[0][0],
+                                 positions_[kChroma].at[0][0]};
     if (has_y2) read_block(bits, kBlockPlaces[0], first, above, left, coefficients, coded);
     read_blocks(bits, first, above, left, coefficients, coded, std::make_index_sequence<kBlocks - 1>());
   } else {
     uint64_t flags = flags_of(above) << kAboveFlags | flags_of(left) << kLeftFlags;
-    for (int block = has_y2 ? 0 : 1; block < kBlocks; ++block) {
-      const BlockPlace place = kBlockPlaces[block];
-      const Odds* probs = first[place.kind] + 16 * std::popcount(flags & kNeighbourFlags[block]);
+    const Odds* const positions = positions_[0].at[0][0];
+    for (const BlockStart& start : std::span(kBlockStarts[has_y2]).subspan(has_y2 ? 0 : 1)) {
+      const Odds* probs = positions + start.first + 16 * std::popcount(flags & start.neighbours);
       if (!bits.read(probs[0])) continue;
-      flags |= uint64_t{1} << place.index;
-      coded.ac |= read_tokens_from(bits, probs, coefficients.block(place.index)) << place.index;
+      flags |= uint64_t{1} << start.index;
+      coded.ac |= read_tokens_from(bits, probs, coefficients.block(start.index)) << start.index;
     }
     coded.any = static_cast<uint32_t>(flags) & kOwnFlags;
     // The bottom row of each plane's blocks, and their right column.
