@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <span>
 #include <utility>
 
 namespace vorlex::vp8 {
@@ -113,11 +115,10 @@ constexpr std::array<BlockPlace, kBlocks> block_places() {
 
 constexpr std::array<BlockPlace, kBlocks> kBlockPlaces = block_places();
 
-// A block's first decision, and its tokens if it has any: in line, or out of line through the reader that all blocks
-// share.
-template <bool kInLine>
-VORLEX_INLINE void read_block(qvp8td_bool_dec& bits, BlockPlace place, const Odds* const (&first)[3],
-                              TokenContext& above, TokenContext& left, Coefficients& coefficients, Coded& coded) {
+// A block's first decision, and its tokens if it has any, out of line through the reader that all blocks share.
+[[maybe_unused]] VORLEX_INLINE void read_block(qvp8td_bool_dec& bits, BlockPlace place, const Odds* const (&first)[3],
+                                               TokenContext& above, TokenContext& left, Coefficients& coefficients,
+                                               Coded& coded) {
   uint8_t& above_flag = above.has_tokens[place.above];
   uint8_t& left_flag = left.has_tokens[place.left];
   const Odds* probs = first[place.kind] + 16U * (above_flag + left_flag);
@@ -126,17 +127,76 @@ VORLEX_INLINE void read_block(qvp8td_bool_dec& bits, BlockPlace place, const Odd
   above_flag = has_tokens;
   left_flag = has_tokens;
   if (!has_tokens) return;
-  uint32_t past_first;
-  if constexpr (kInLine) {
-    past_first = read_tokens_from(bits, probs, coefficients.block(place.index));
-  } else {
-    // Through a copy, whose address alone the call takes, so that `bits` stays in registers between blocks.
-    qvp8td_bool_dec across_call = bits;
-    past_first = read_tokens(across_call, probs, coefficients.block(place.index));
-    bits = across_call;
-  }
+  // Through a copy, whose address alone the call takes, so that `bits` stays in registers between blocks.
+  qvp8td_bool_dec across_call = bits;
+  const uint32_t past_first = read_tokens(across_call, probs, coefficients.block(place.index));
+  bits = across_call;
   coded.any |= 1U << place.index;
   coded.ac |= past_first << place.index;
+}
+
+// On x86-64 the token flags of a macroblock stay in one word in registers: bit i for block i, as in Coded, and above
+// and left of those the flags of the contexts it starts from, each context's nine in a row.
+constexpr int kAboveFlags = 32;
+constexpr int kLeftFlags = 48;
+constexpr uint32_t kOwnFlags = (1U << kBlocks) - 1;
+
+// The bits of the flags that give a block's context: the blocks above it and to its left, or the sides' flags.
+constexpr std::array<uint64_t, kBlocks> neighbour_flags() {
+  std::array<uint64_t, kBlocks> neighbours = {};
+  for (int block = 0; block < kBlocks; ++block) {
+    const BlockPlace place = kBlockPlaces[block];
+    const int index = place.index;
+    // Within a plane, by the index's row and column of blocks.
+    const bool top = index == kY2Block || (index < kFirstChromaBlock ? index < 4 : index % 4 < 2);
+    const bool leftmost = index == kY2Block || (index < kFirstChromaBlock ? index % 4 == 0 : index % 2 == 0);
+    const int above = top ? kAboveFlags + place.above : index - (index < kFirstChromaBlock ? 4 : 2);
+    const int left = leftmost ? kLeftFlags + place.left : index - 1;
+    neighbours[block] = uint64_t{1} << above | uint64_t{1} << left;
+  }
+  return neighbours;
+}
+
+// What the loop over the blocks reads of a block, in one entry: the bits of its neighbours' flags, and where its first
+// odds lie among the positions, so that it loads neither the block's kind nor where the kind's odds begin.
+struct BlockStart {
+  uint64_t neighbours;
+  uint16_t first;  // In odds from the first of the positions.
+  uint8_t index;
+};
+
+using BlockStarts = std::array<BlockStart, kBlocks>;
+
+constexpr BlockStarts block_starts(bool has_y2) {
+  constexpr auto first = [](BlockType type, int position) {
+    return uint16_t((sizeof(TokenReader::Positions) * type + sizeof(TokenReader::Position) * position) / sizeof(Odds));
+  };
+  // By the kind of BlockPlace.
+  const uint16_t firsts[] = {first(kY2, 0), has_y2 ? first(kLumaAfterY2, 1) : first(kLumaWithDc, 0), first(kChroma, 0)};
+  const std::array<uint64_t, kBlocks> neighbours = neighbour_flags();
+  BlockStarts starts = {};
+  for (int block = 0; block < kBlocks; ++block) {
+    const BlockPlace place = kBlockPlaces[block];
+    starts[block] = {neighbours[block], firsts[place.kind], place.index};
+  }
+  return starts;
+}
+
+// By whether the macroblock has Y2.
+constexpr BlockStarts kBlockStarts[] = {block_starts(false), block_starts(true)};
+
+// A context's nine flags as the low bits of a word, and back.
+uint64_t flags_of(const TokenContext& side) {
+  // Each byte is 0 or 1; the product gathers their low bits in its top byte.
+  constexpr uint64_t kGather = 0x0102040810204080;
+  return (load_le<uint64_t>(side.has_tokens) * kGather) >> 56 | uint64_t{side.has_tokens[TokenContext::kY2]} << 8;
+}
+
+void set_flags(TokenContext& side, uint32_t flags, bool has_y2) {
+  constexpr uint64_t kBytes = 0x0101010101010101;
+  const uint64_t bit_in_byte = ((flags & 0xFF) * kBytes) & 0x8040201008040201;
+  store_le(side.has_tokens, ((bit_in_byte + 0x7F * kBytes) >> 7) & kBytes);
+  if (has_y2) side.has_tokens[TokenContext::kY2] = static_cast<uint8_t>(flags >> 8 & 1);
 }
 
 // Each block written out, so that its places in the contexts and in the coefficients are constants.
@@ -144,7 +204,7 @@ template <size_t... kBlock>
 VORLEX_INLINE void read_blocks(qvp8td_bool_dec& bits, const Odds* const (&first)[3], TokenContext& above,
                                TokenContext& left, Coefficients& coefficients, Coded& coded,
                                std::index_sequence<kBlock...> /*blocks*/) {
-  (read_block<false>(bits, kBlockPlaces[1 + kBlock], first, above, left, coefficients, coded), ...);
+  (read_block(bits, kBlockPlaces[1 + kBlock], first, above, left, coefficients, coded), ...);
 }
 
 }  // namespace
@@ -175,22 +235,35 @@ void TokenReader::qvp8td_dec_coeff(qvp8td_bool_dec& partition, const Macroblock&
     return;
   }
 
-  // By the kind of BlockPlace: the probabilities of each block's first position.
-  const Odds* const first[] = {positions_[kY2].at[0][0],
-                               has_y2 ? positions_[kLumaAfterY2].at[1][0] : positions_[kLumaWithDc].at[0][0],
-                               positions_[kChroma].at[0][0]};
   qvp8td_bool_dec bits = partition;
   Coded coded;
   // 32-bit ARM has too few registers for the bool decoder, the token loop and a block's places from a table, so each
   // block is written out and the token loop is called. x86-64 has enough: a loop over the blocks keeps the decoder in
-  // registers, where each call would pass it through memory and back.
+  // registers, where each call would pass it through memory and back, and the blocks' flags in one word.
   if constexpr (simd::kFewerScalarInstructions) {
-    if (has_y2) read_block<false>(bits, kBlockPlaces[0], first, above, left, coefficients, coded);
+    // By the kind of BlockPlace: the probabilities of each block's first position.
+    const Odds* const first[] = {positions_[kY2].at[0][0],
+                                 has_y2 ? positions_[kLumaAfterY2].at[1][0] : positions_[kLumaWithDc].at[0][0],
+                                 positions_[kChroma].at[0][0]};
+    if (has_y2) read_block(bits, kBlockPlaces[0], first, above, left, coefficients, coded);
     read_blocks(bits, first, above, left, coefficients, coded, std::make_index_sequence<kBlocks - 1>());
   } else {
-    for (int block = has_y2 ? 0 : 1; block < kBlocks; ++block) {
-      read_block<true>(bits, kBlockPlaces[block], first, above, left, coefficients, coded);
+    uint64_t flags = flags_of(above) << kAboveFlags | flags_of(left) << kLeftFlags;
+    const Odds* const positions = positions_[0].at[0][0];
+    for (const BlockStart& start : std::span(kBlockStarts[has_y2]).subspan(has_y2 ? 0 : 1)) {
+      const Odds* probs = positions + start.first + 16 * std::popcount(flags & start.neighbours);
+      if (!bits.read(probs[0])) continue;
+      flags |= uint64_t{1} << start.index;
+      coded.ac |= read_tokens_from(bits, probs, coefficients.block(start.index)) << start.index;
     }
+    coded.any = static_cast<uint32_t>(flags) & kOwnFlags;
+    // The bottom row of each plane's blocks, and their right column.
+    set_flags(above, (coded.any >> 12 & 0xF) | (coded.any >> 14 & 0x30) | (coded.any >> 16 & 0x1C0), has_y2);
+    set_flags(left,
+              (coded.any >> 3 & 1) | (coded.any >> 6 & 2) | (coded.any >> 9 & 4) | (coded.any >> 12 & 8) |
+                  (coded.any >> 13 & 0x10) | (coded.any >> 14 & 0x20) | (coded.any >> 15 & 0x40) |
+                  (coded.any >> 16 & 0x180),
+              has_y2);
   }
   coefficients.coded = coded.any;
   coefficients.has_ac = coded.ac;
