@@ -98,7 +98,9 @@ VORLEX_INLINE u8x16 reconstruct_subblock_row(Plane at, u8x16 above, u8x16 above_
   PairRows residual = {};
 #pragma GCC unroll 4
   for (int x = 0; x < 4; ++x) {
-    const bool has_residual = (coded >> (x & 2) & 3) != 0;
+    // Whether a pair has coefficients follows no pattern that a branch predictor learns, and those without any give a
+    // residual of 0 from their DC, so on x86-64 every pair takes that or the whole transform.
+    const bool has_residual = !simd::kFewerScalarInstructions || (coded >> (x & 2) & 3) != 0;
     if (x % 2 == 0 && has_residual) {
       if ((has_ac >> x & 3) != 0) {
         qvp8t_itdq_4x4(pairs[x / 2], factors, residual);
