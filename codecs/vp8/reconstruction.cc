@@ -17,8 +17,12 @@ constexpr uint32_t kChromaBlocks = (1U << kY2Block) - 1 - kLumaBlocks;
 // From a bit for each block to a bit for each pair that has one, at the pair's first block.
 constexpr uint32_t pairs_of(uint32_t blocks) { return (blocks | blocks >> 1) & 0x555555; }
 
-// Sixteen samples, in two vectors of residuals.
+// Sixteen samples, in two vectors of residuals. On x86-64 the residual's part above 0 and its part below, as bytes,
+// are ready before the prediction, which then takes a saturating sum and difference rather than three steps wide.
 VORLEX_INLINE u8x16 add_residual(u8x16 prediction, i16x8 low, i16x8 high) {
+  if constexpr (!kFewerScalarInstructions) {
+    return sub_sat(add_sat(prediction, narrow_sat<uint8_t>(low, high)), narrow_sat<uint8_t>(-low, -high));
+  }
   return narrow_sat<uint8_t>(widen_low(prediction) + low, widen_high(prediction) + high);
 }
 
