@@ -109,8 +109,17 @@ VORLEX_INLINE u8x16 predict_4x4(u8x16 edge, const Taps4x4& taps) {
                 lookup(edge, load<u8x16>(taps.lanes[2])));
 }
 
-// The mean of the four samples above and the four to the left.
+// The mean of the four samples above and the four to the left. On x86-64 it stays in the vector registers, as the way
+// through a general register and back would lengthen the chain from one 4x4 block to the next: the sides, gathered in
+// the low half, sum to its first 16-bit lane, whose low byte is then spread.
 VORLEX_INLINE u8x16 predict_dc_4x4(u8x16 edge) {
+  if constexpr (!simd::kFewerScalarInstructions) {
+    constexpr u8x16 kSidesLow = {left_lane(3),  left_lane(2),  left_lane(1), left_lane(0), above_lane(0), above_lane(1),
+                                 above_lane(2), above_lane(3), 128,          128,          128,           128,
+                                 128,           128,           128,          128};
+    const auto sum = simd::as<uint16_t>(simd::sum_halves(simd::lookup(edge, kSidesLow)));
+    return simd::lookup(simd::as<uint8_t>((sum + 4) >> 3), u8x16{});
+  }
   constexpr u8x16 kSides = {255, 255, 255, 255, 0, 255, 255, 255, 255};
   return simd::splat<u8x16>((simd::sum(edge & kSides) + 4) >> 3);
 }

@@ -1,10 +1,14 @@
 #include "codecs/vp8/macroblock.h"
 
 #include "platform/bytes.h"
+#include "platform/simd/simd.h"
 
 namespace vorlex::vp8 {
 inline namespace VORLEX_SIMD_WIDTH {
 namespace {
+
+// The probabilities of a sub-block's mode, by the mode to its left.
+using ModeOdds = Odds[kSubblockModes - 1];
 
 // The sub-block mode that a whole-macroblock mode counts as for its neighbours.
 constexpr SubblockMode kImpliedMode[] = {kBDc, kBVe, kBHe, kBTm};
@@ -52,9 +56,16 @@ void qvp8td_kfread_modes(FrameHeader& header, ModeContext& above, ModeContext& l
     for (int y = 0; y < 4; ++y) {
       SubblockMode mode = left.modes[y];
       uint32_t row = 0;
+      // On x86-64 the rows of probabilities by the modes above are found first, so that after a mode the next
+      // decision waits on one load; 32-bit ARM has too few registers to hold them, and finds each as it goes.
+      const ModeOdds* by_above[4];
+#pragma GCC unroll 4
+      for (int x = 0; x < 4; ++x) by_above[x] = kSubblockModeOdds.by_context[above.modes[x]];
 #pragma GCC unroll 4
       for (int x = 0; x < 4; ++x) {
-        mode = read_subblock_mode(bits, kSubblockModeOdds.by_context[above.modes[x]][mode]);
+        const ModeOdds* const by_left =
+            simd::kFewerScalarInstructions ? kSubblockModeOdds.by_context[above.modes[x]] : by_above[x];
+        mode = read_subblock_mode(bits, by_left[mode]);
         above.modes[x] = mode;
         row |= uint32_t{mode} << 8 * x;
       }

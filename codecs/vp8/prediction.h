@@ -73,15 +73,18 @@ inline constexpr intra::Taps4x4 kSubblockTaps[kSubblockModes] = {
 // masks stand in for selections, the mode's three taps give both true motion and the smoothed sample, and masks choose
 // among those and the mean.
 VORLEX_INLINE u8x16 qvp8t_ipred_4x4_l(u8x16 edge, SubblockMode mode) {
-  using simd::lookup, simd::load, simd::select, simd::splat;
+  using simd::as, simd::load, simd::lookup, simd::splat;
   if constexpr (!simd::kFewerScalarInstructions) {
     const intra::Taps4x4& taps = kSubblockTaps[mode];
     const u8x16 a = lookup(edge, load<u8x16>(taps.lanes[0]));
     const u8x16 b = lookup(edge, load<u8x16>(taps.lanes[1]));
     const u8x16 c = lookup(edge, load<u8x16>(taps.lanes[2]));
     const auto modes = splat<u8x16>(mode);
-    const u8x16 directional = select(modes == splat<u8x16>(kBTm), true_motion(a, b, c), intra::smooth(a, b, c));
-    return select(modes == splat<u8x16>(kBDc), intra::predict_dc_4x4(edge), directional);
+    const auto is_dc = as<uint8_t>(modes == splat<u8x16>(kBDc));
+    const auto is_tm = as<uint8_t>(modes == splat<u8x16>(kBTm));
+    // Each is masked as soon as it is ready, so that the last, the mean, waits for one AND and one OR.
+    return (true_motion(a, b, c) & is_tm) | (intra::smooth(a, b, c) & ~(is_dc | is_tm)) |
+           (intra::predict_dc_4x4(edge) & is_dc);
   }
   if (mode == kBDc) return intra::predict_dc_4x4(edge);
   if (mode != kBTm) return intra::predict_4x4(edge, kSubblockTaps[mode]);

@@ -17,8 +17,12 @@ constexpr uint32_t kChromaBlocks = (1U << kY2Block) - 1 - kLumaBlocks;
 // From a bit for each block to a bit for each pair that has one, at the pair's first block.
 constexpr uint32_t pairs_of(uint32_t blocks) { return (blocks | blocks >> 1) & 0x555555; }
 
-// Sixteen samples, in two vectors of residuals.
+// Sixteen samples, in two vectors of residuals. On x86-64 the residual's part above 0 and its part below, as bytes,
+// are ready before the prediction, which then takes a saturating sum and difference rather than three steps wide.
 VORLEX_INLINE u8x16 add_residual(u8x16 prediction, i16x8 low, i16x8 high) {
+  if constexpr (!kFewerScalarInstructions) {
+    return sub_sat(add_sat(prediction, narrow_sat<uint8_t>(low, high)), narrow_sat<uint8_t>(-low, -high));
+  }
   return narrow_sat<uint8_t>(widen_low(prediction) + low, widen_high(prediction) + high);
 }
 
@@ -98,7 +102,9 @@ VORLEX_INLINE u8x16 reconstruct_subblock_row(Plane at, u8x16 above, u8x16 above_
   PairRows residual = {};
 #pragma GCC unroll 4
   for (int x = 0; x < 4; ++x) {
-    const bool has_residual = (coded >> (x & 2) & 3) != 0;
+    // Whether a pair has coefficients follows no pattern that a branch predictor learns, and those without any give a
+    // residual of 0 from their DC, so on x86-64 every pair takes that or the whole transform.
+    const bool has_residual = !simd::kFewerScalarInstructions || (coded >> (x & 2) & 3) != 0;
     if (x % 2 == 0 && has_residual) {
       if ((has_ac >> x & 3) != 0) {
         qvp8t_itdq_4x4(pairs[x / 2], factors, residual);

@@ -191,6 +191,8 @@ VORLEX_INLINE i16x8 dot_pairs(u8x16 a, i8x16 b) {
                    as<int16_t>(products(neon::high_bytes(a), vget_high_s8(neon::raw(b)))));
 }
 
+VORLEX_INLINE u64x2 sum_halves(u8x16 a) { return as<uint64_t>(vpaddlq_u32(vpaddlq_u16(vpaddlq_u8(neon::raw(a))))); }
+
 VORLEX_INLINE int sum(u8x16 a) {
   const uint16x4_t quarters = vpaddl_u8(neon::low_bytes(a));
   const uint32x2_t halves = vpaddl_u16(vpadal_u8(quarters, neon::high_bytes(a)));

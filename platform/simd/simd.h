@@ -21,6 +21,7 @@
 //   add_pairs(a, b)                  i16: the sums of each two neighbours of a, then of b, wrapping
 //   dot_pairs(a, b)                  u8 a and i8 b to i16: a0 b0 + a1 b1 for each two neighbours; the sums must fit
 //   sum(a)                           u8x16: the sum of all lanes
+//   sum_halves(a)                    u8x16 to u64x2: the sum of the lanes of each half
 //   any(a)                           whether any bit is set
 //   fence(a, ...)                    nothing, but the compiler computes the vectors before it and their uses after it
 //   keep_if_below(a, b, b')          words: all ones where a < b; elsewhere none, a becomes a - b and b becomes b'

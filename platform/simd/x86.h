@@ -348,6 +348,8 @@ VORLEX_INLINE Like<int16_t, V> dot_pairs(V a, Like<int8_t, V> b) {
   return as<int16_t>(x86::multiply_pairs(a, as<uint8_t>(b)));
 }
 
+VORLEX_INLINE u64x2 sum_halves(u8x16 a) { return as<uint64_t>(_mm_sad_epu8(as<long long>(a), _mm_setzero_si128())); }
+
 VORLEX_INLINE int sum(u8x16 a) {
   const i32x4 halves = as<int32_t>(_mm_sad_epu8(as<long long>(a), _mm_setzero_si128()));
   return halves[0] + halves[2];

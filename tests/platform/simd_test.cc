@@ -112,6 +112,7 @@ TEST(Simd, Arithmetic) {
   CHECK(uint8_t, dot_pairs(a, as<int8_t>(b) >> 1),  // Halved, b keeps the sums within 16 bits.
         in[2 * i] * (int8_t(in[n + 2 * i]) >> 1) + in[2 * i + 1] * (int8_t(in[n + 2 * i + 1]) >> 1));
   CHECK_VECTOR(u8x16, splat<i32x4>(sum(a)), std::accumulate(in, in + n, 0));
+  CHECK_VECTOR(u8x16, sum_halves(a), std::accumulate(in + n / 2 * i, in + n / 2 * (i + 1), 0));
 }
 
 TEST(Simd, Narrowing) {
