@@ -37,11 +37,13 @@ bool has_needed_neighbours(const q264td_core& core) {
 void load_row_above(q264td_core& core, const Plane (&target)[3]) {
   const Plane area[3] = {luma_of(core), chroma_of(core, 0), chroma_of(core, 1)};
   if ((core.neighbours & kAbove) != 0) {
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) std::memcpy(area[i].row(-1), target[i].row(-1), i == 0 ? 16 : 8);
   }
   // The four samples up to the corner, which 4x4 blocks read as one word: a load that spans a recent narrower store
   // waits until that reaches the cache.
   if ((core.neighbours & kAboveLeft) != 0) {
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) std::memcpy(area[i].row(-1) - 4, target[i].row(-1) - 4, 4);
   }
   uint8_t* beyond = area[0].row(-1) + 16;
