@@ -379,6 +379,12 @@ VORLEX_INLINE void store_half(void* to, V v) {
   vst1_u8(static_cast<uint8_t*>(to), neon::low_bytes(v));
 }
 
+template <class V>
+VORLEX_INLINE void store_halves(void* low, void* high, V v) {
+  store_half(low, v);
+  store_half(high, zip_high(as<uint64_t>(v), as<uint64_t>(v)));
+}
+
 // Through the intrinsics, GCC loads the upper half apart and copies it into place.
 template <class V = u8x16, class Byte>
 VORLEX_INLINE V load_halves_and_step(Byte*& low, Byte*& high, ptrdiff_t step) {

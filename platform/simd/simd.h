@@ -112,12 +112,6 @@ VORLEX_INLINE V load_halves(const void* low, const void* high) {
   return as<Lane<V>>(zip_low(load_half<u64x2>(low), load_half<u64x2>(high)));
 }
 
-template <class V>
-VORLEX_INLINE void store_halves(void* low, void* high, V v) {
-  store_half(low, v);
-  store_half(high, zip_high(as<uint64_t>(v), as<uint64_t>(v)));
-}
-
 namespace detail {
 
 template <class V, size_t... kLane>

@@ -450,6 +450,14 @@ VORLEX_INLINE void store_half(void* to, V v) {
   std::memcpy(to, &half, sizeof half);
 }
 
+// The upper half is stored from its lane, which is one instruction; taken apart first, it was two.
+template <class V>
+VORLEX_INLINE void store_halves(void* low, void* high, V v) {
+  store_half(low, v);
+  const uint64_t upper = as<uint64_t>(v)[1];
+  std::memcpy(high, &upper, sizeof upper);
+}
+
 template <class V = u8x16, class Byte>
 VORLEX_INLINE V load_halves_and_step(Byte*& low, Byte*& high, ptrdiff_t step) {
   const auto v = as<Lane<V>>(zip_low(load_half<u64x2>(low), load_half<u64x2>(high)));
