@@ -58,6 +58,7 @@ inline constexpr bool kNativeTransposes = true;
 inline constexpr bool kNativeDotPairs = false;
 inline constexpr bool kNativeDoubledProducts = true;
 inline constexpr bool kNativeShiftingNarrows = true;
+inline constexpr bool kNativeJoins = false;
 
 // Defines `name` on lanes of type T as one instruction.
 #define VORLEX_LANE_OP(name, T, intrinsic) \
