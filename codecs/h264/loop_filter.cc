@@ -18,8 +18,7 @@ constexpr bool kIsPair = sizeof(V) > sizeof(u8x16);
 template <class V>
 V gather(auto part) {
   if constexpr (kIsPair<V>) {
-    using simd::as;
-    return as<uint8_t>(__builtin_shufflevector(as<uint64_t>(part(0)), as<uint64_t>(part(1)), 0, 1, 2, 3));
+    return simd::join(part(0), part(1));
   } else {
     return part(0);
   }

@@ -191,31 +191,97 @@ VORLEX_INLINE void q264t_ipred_16x16_l(Plane block, int mode, int neighbours) {
   }
 }
 
-// 8.3.4.1 to 8.3.4.3. Each quarter off the diagonal takes only the side that it touches, if that is there.
-VORLEX_INLINE void predict_chroma_dc(Plane block, int neighbours) {
-  const uint8_t* top = block.row(-1);
-  const int above[2] = {top[0] + top[1] + top[2] + top[3], top[4] + top[5] + top[6] + top[7]};
-  const int left[2] = {intra::sum_left<4>(block), intra::sum_left<4>(block.at(0, 4))};
-  const auto fill_half = [block](int y, uint32_t first, uint32_t second) {
-    constexpr uint32_t kEachByte = 0x01010101;
-    intra::fill_rows<8, 4>(block.at(0, y), simd::as<uint8_t>(simd::u32x4{first * kEachByte, second * kEachByte}));
-  };
-  fill_half(0, mean_of_sides<2>(left[0], above[0], neighbours),
-            mean_of_sides<2>(left[0], above[1], (neighbours & kAbove) != 0 ? kAbove : neighbours));
-  fill_half(4, mean_of_sides<2>(left[1], above[0], (neighbours & kLeft) != 0 ? kLeft : neighbours),
-            mean_of_sides<2>(left[1], above[1], neighbours));
+// Eight rows of both chroma blocks, those of Cb in the low half of each vector and those of Cr in the high one.
+struct ChromaRows {
+  u8x16 rows[8];
+};
+
+// The samples left of a block, from the top down, in lanes 0 to 7.
+VORLEX_INLINE u8x16 load_left_column(ConstPlane block) {
+  u8x16 left = {};
+#pragma GCC unroll 8
+  for (int y = 0; y < 8; ++y) left[y] = block.row(y)[-1];
+  return left;
 }
 
-VORLEX_INLINE void q264t_ipred_8x8_c(Plane cb, Plane cr, int mode, int neighbours) {
-  const auto both = [&](auto predict) {
-    predict(cb);
-    predict(cr);
+// The same for both chroma blocks: Cb in lanes 0 to 7, Cr in lanes 8 to 15.
+VORLEX_INLINE u8x16 load_chroma_left(ConstPlane cb, ConstPlane cr) {
+  using simd::as;
+  return as<uint8_t>(simd::zip_low(as<uint64_t>(load_left_column(cb)), as<uint64_t>(load_left_column(cr))));
+}
+
+// 8.3.4.1 to 8.3.4.3. Each quarter off the diagonal takes only the side that it touches, if that is there. The sums
+// of four samples come in 16-bit lanes as Cb above left and right, Cr the same, then Cb left upper and lower and Cr the
+// same; each quarter's mean is (a + b + 4) >> 3 of two of them, which the sides that are there choose.
+VORLEX_INLINE ChromaRows predict_chroma_dc(u8x16 top, u8x16 left, int neighbours) {
+  using simd::as, simd::lookup;
+  constexpr int kAboveFirst = 0, kAboveSecond = 1, kLeftFirst = 4, kLeftSecond = 5;
+  // The quarters in the order upper left, upper right of Cb, the same of Cr, then the lower ones.
+  const auto pick = [](const std::array<int, 4>& of_cb) {
+    std::array<uint8_t, 16> lanes = {};
+    for (int i = 0; i < 8; ++i) {
+      const int sum = of_cb[(i & 1) | (i >> 1 & 2)] + (i & 2);
+      lanes[2 * i] = static_cast<uint8_t>(2 * sum);
+      lanes[2 * i + 1] = static_cast<uint8_t>(2 * sum + 1);
+    }
+    return lanes;
   };
+  // By neighbours & kAboveAndLeft; without either side every sum stands for four mid-grey samples.
+  static constexpr std::array<uint8_t, 16> kFirst[4] = {
+      pick({kAboveFirst, kAboveFirst, kAboveFirst, kAboveFirst}),
+      pick({kAboveFirst, kAboveSecond, kAboveFirst, kAboveSecond}),
+      pick({kLeftFirst, kLeftFirst, kLeftSecond, kLeftSecond}),
+      pick({kAboveFirst, kAboveSecond, kLeftSecond, kAboveSecond}),
+  };
+  static constexpr std::array<uint8_t, 16> kSecond[4] = {
+      kFirst[0],
+      kFirst[1],
+      kFirst[2],
+      pick({kLeftFirst, kAboveSecond, kLeftSecond, kLeftSecond}),
+  };
+  const int sides = neighbours & kAboveAndLeft;
+  const auto sums = sides == 0 ? simd::splat<simd::i16x8>(4 * kMidGrey)
+                               : simd::add_pairs(as<int16_t>(simd::add_pairs(top)), as<int16_t>(simd::add_pairs(left)));
+  const auto bytes = as<uint8_t>(sums);
+  const auto both = as<int16_t>(lookup(bytes, simd::load<u8x16>(kFirst[sides].data()))) +
+                    as<int16_t>(lookup(bytes, simd::load<u8x16>(kSecond[sides].data())));
+  const auto means = as<uint8_t>(simd::shift_right_round<3>(both));
+  constexpr u8x16 kUpper = {0, 0, 0, 0, 2, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6, 6};
+  const u8x16 upper = lookup(means, kUpper);
+  const u8x16 lower = lookup(means, kUpper + 8);
+  return {upper, upper, upper, upper, lower, lower, lower, lower};
+}
+
+VORLEX_INLINE ChromaRows predict_chroma_horizontal(u8x16 left) {
+  ChromaRows rows;
+#pragma GCC unroll 8
+  for (int y = 0; y < 8; ++y) {
+    constexpr u8x16 kFirstRow = {0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8, 8, 8, 8};
+    rows.rows[y] = simd::lookup(left, kFirstRow + static_cast<uint8_t>(y));
+  }
+  return rows;
+}
+
+// The plane is worked out in place, as other formats do, and read back.
+VORLEX_INLINE ChromaRows predict_chroma_plane(Plane cb, Plane cr) {
+  predict_plane<8, 34>(cb);
+  predict_plane<8, 34>(cr);
+  ChromaRows rows;
+#pragma GCC unroll 8
+  for (int y = 0; y < 8; ++y) rows.rows[y] = simd::load_halves(cb.row(y), cr.row(y));
+  return rows;
+}
+
+VORLEX_INLINE ChromaRows q264t_ipred_8x8_c(Plane cb, Plane cr, int mode, int neighbours) {
   switch (mode) {
-    case kChromaDc: return both([neighbours](Plane block) { predict_chroma_dc(block, neighbours); });
-    case kChromaHorizontal: return both([](Plane block) { intra::predict_horizontal<8>(block); });
-    case kChromaVertical: return both([](Plane block) { intra::predict_vertical<8>(block); });
-    default: return both([](Plane block) { predict_plane<8, 34>(block); });
+    case kChromaDc:
+      return predict_chroma_dc(simd::load_halves(cb.row(-1), cr.row(-1)), load_chroma_left(cb, cr), neighbours);
+    case kChromaHorizontal: return predict_chroma_horizontal(load_chroma_left(cb, cr));
+    case kChromaVertical: {
+      const u8x16 top = simd::load_halves(cb.row(-1), cr.row(-1));
+      return {top, top, top, top, top, top, top, top};
+    }
+    default: return predict_chroma_plane(cb, cr);
   }
 }
 

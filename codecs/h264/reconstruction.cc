@@ -37,11 +37,13 @@ bool has_needed_neighbours(const q264td_core& core) {
 void load_row_above(q264td_core& core, const Plane (&target)[3]) {
   const Plane area[3] = {luma_of(core), chroma_of(core, 0), chroma_of(core, 1)};
   if ((core.neighbours & kAbove) != 0) {
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) std::memcpy(area[i].row(-1), target[i].row(-1), i == 0 ? 16 : 8);
   }
   // The four samples up to the corner, which 4x4 blocks read as one word: a load that spans a recent narrower store
   // waits until that reaches the cache.
   if ((core.neighbours & kAboveLeft) != 0) {
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) std::memcpy(area[i].row(-1) - 4, target[i].row(-1) - 4, 4);
   }
   uint8_t* beyond = area[0].row(-1) + 16;
@@ -69,19 +71,7 @@ u8x16 add_residual(u8x16 prediction, i16x8 low, i16x8 high) {
   return simd::narrow_sat<uint8_t>(simd::widen_low(prediction) + low, simd::widen_high(prediction) + high);
 }
 
-// Adds a residual to the prediction that 8x8 samples hold, and emits them.
-void emit_with_residual(Plane area, Plane target, const Residual& residual) {
-#pragma GCC unroll 4
-  for (int y = 0; y < 8; y += 2) {
-    const i16x8 upper = simd::load_widen(area.row(y)) + residual.rows[y];
-    const i16x8 lower = simd::load_widen(area.row(y + 1)) + residual.rows[y + 1];
-    const u8x16 rows = simd::narrow_sat<uint8_t>(upper, lower);
-    simd::store_halves(target.row(y), target.row(y + 1), rows);
-    simd::store_halves(area.row(y) - 8, area.row(y + 1) - 8, rows);
-  }
-}
-
-// The same for two 8x8 blocks side by side, a whole row at a time.
+// Adds the residuals of two 8x8 blocks side by side to their prediction, and emits them a whole row at a time.
 void emit_with_residuals(Plane area, Plane target, const Residual& left, const Residual& right) {
 #pragma GCC unroll 8
   for (int y = 0; y < 8; ++y) {
@@ -223,19 +213,26 @@ void reconstruct_16x16(q264td_core& core, int neighbours, Plane target) {
   }
 }
 
+// Cb and Cr side by side, each row of both in one vector.
 void reconstruct_chroma(q264td_core& core, int neighbours, const Plane (&target)[3]) {
   const Plane area[2] = {chroma_of(core, 0), chroma_of(core, 1)};
-  q264t_ipred_8x8_c(area[0], area[1], core.chroma_mode, neighbours);
+  const ChromaRows prediction = q264t_ipred_8x8_c(area[0], area[1], core.chroma_mode, neighbours);
+  const auto emit_rows = [&](int y, u8x16 rows) {
+    simd::store_halves(target[1].row(y), target[2].row(y), rows);
+    simd::store_halves(area[0].row(y) - 8, area[1].row(y) - 8, rows);
+  };
   if (core.pattern < kChromaDcOnly) {
-    for (int i = 0; i < 2; ++i) emit<8>(area[i], target[1 + i]);
+#pragma GCC unroll 8
+    for (int y = 0; y < 8; ++y) emit_rows(y, prediction.rows[y]);
     return;
   }
   QuadrantDc dc[2];
   q264t_dq_c(core.chroma_dc, {core.quantiser->dc_scale[1], core.quantiser->dc_scale[2]}, dc);
-  for (int i = 0; i < 2; ++i) {
-    emit_with_residual(area[i], target[1 + i],
-                       residual_with_dc(dc[i], core.coefficients[4 + i], core.pattern >= kChromaAc));
-  }
+  const bool has_ac = core.pattern >= kChromaAc;
+  const Residual cb = residual_with_dc(dc[0], core.coefficients[4], has_ac);
+  const Residual cr = residual_with_dc(dc[1], core.coefficients[5], has_ac);
+#pragma GCC unroll 8
+  for (int y = 0; y < 8; ++y) emit_rows(y, add_residual(prediction.rows[y], cb.rows[y], cr.rows[y]));
 }
 
 void reconstruct(q264td_core& core, int neighbours, const Plane (&target)[3]) {

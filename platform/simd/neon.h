@@ -58,6 +58,7 @@ inline constexpr bool kNativeTransposes = true;
 inline constexpr bool kNativeDotPairs = false;
 inline constexpr bool kNativeDoubledProducts = true;
 inline constexpr bool kNativeShiftingNarrows = true;
+inline constexpr bool kNativeJoins = false;
 
 // Defines `name` on lanes of type T as one instruction.
 #define VORLEX_LANE_OP(name, T, intrinsic) \
@@ -379,6 +380,12 @@ VORLEX_INLINE V load_half(const void* from) {
 template <class V>
 VORLEX_INLINE void store_half(void* to, V v) {
   vst1_u8(static_cast<uint8_t*>(to), neon::low_bytes(v));
+}
+
+template <class V>
+VORLEX_INLINE void store_halves(void* low, void* high, V v) {
+  store_half(low, v);
+  store_half(high, zip_high(as<uint64_t>(v), as<uint64_t>(v)));
 }
 
 // Through the intrinsics, GCC loads the upper half apart and copies it into place.

@@ -66,6 +66,9 @@
 //
 // kNativeShiftingNarrows tells whether narrow_sat shifts in the same instruction; elsewhere the shift is one more.
 //
+// kNativeJoins tells whether join_natively(a, b) puts two 128-bit vectors side by side in one instruction; a shuffle
+// of the two takes more, since the compiler first clears the upper half of each.
+//
 // kFewerScalarInstructions tells how a hot scalar loop is best written. On ARM, for fewer instructions: the compiler
 // selects by a condition without a branch, and a load with a register offset is one instruction. On x86-64, for a
 // short chain from one result to the next: the compiler may branch on a selection, so masks stand in for it, and a
@@ -113,12 +116,6 @@ VORLEX_INLINE V load_halves(const void* low, const void* high) {
   return as<Lane<V>>(zip_low(load_half<u64x2>(low), load_half<u64x2>(high)));
 }
 
-template <class V>
-VORLEX_INLINE void store_halves(void* low, void* high, V v) {
-  store_half(low, v);
-  store_half(high, zip_high(as<uint64_t>(v), as<uint64_t>(v)));
-}
-
 namespace detail {
 
 template <class V, size_t... kLane>
@@ -136,7 +133,11 @@ VORLEX_INLINE auto part(V v, std::index_sequence<kLane...> /*lanes*/) {
 // Two vectors side by side as one of twice their size.
 template <class V>
 VORLEX_INLINE Vector<Lane<V>, 2 * sizeof(V)> join(V low, V high) {
-  return detail::shuffle(low, high, std::make_index_sequence<2 * kLanes<V>>());
+  if constexpr (kNativeJoins && sizeof(V) == 16) {
+    return join_natively(low, high);
+  } else {
+    return detail::shuffle(low, high, std::make_index_sequence<2 * kLanes<V>>());
+  }
 }
 
 // The low (0) or high (1) half of a vector.

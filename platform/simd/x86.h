@@ -22,6 +22,7 @@ inline constexpr bool kNativeTransposes = false;
 inline constexpr bool kNativeDotPairs = true;
 inline constexpr bool kNativeDoubledProducts = false;
 inline constexpr bool kNativeShiftingNarrows = false;
+inline constexpr bool kNativeJoins = VORLEX_IF_WIDE(true ||) false;
 
 template <class V>
 VORLEX_INLINE V load(const void* from) {
@@ -169,6 +170,14 @@ VORLEX_INLINE void store_blocks(uint8_t* run, const V (&blocks)[kCount]) {
 }
 
 }  // namespace x86
+
+#ifdef VORLEX_SIMD_WIDE_BUILD
+template <class V>
+VORLEX_INLINE Vector<Lane<V>, 2 * sizeof(V)> join_natively(V low, V high) {
+  static_assert(sizeof(V) == 16);
+  return as<Lane<V>>(_mm256_set_m128i(as<long long>(high), as<long long>(low)));
+}
+#endif
 
 template <class V>
 VORLEX_INLINE V abs(V a) {
@@ -450,6 +459,14 @@ template <class V>
 VORLEX_INLINE void store_half(void* to, V v) {
   const uint64_t half = as<uint64_t>(v)[0];
   std::memcpy(to, &half, sizeof half);
+}
+
+// The upper half is stored from its lane, which is one instruction; taken apart first, it was two.
+template <class V>
+VORLEX_INLINE void store_halves(void* low, void* high, V v) {
+  store_half(low, v);
+  const uint64_t upper = as<uint64_t>(v)[1];
+  std::memcpy(high, &upper, sizeof upper);
 }
 
 template <class V = u8x16, class Byte>
