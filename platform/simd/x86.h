@@ -22,7 +22,11 @@ inline constexpr bool kNativeTransposes = false;
 inline constexpr bool kNativeDotPairs = true;
 inline constexpr bool kNativeDoubledProducts = false;
 inline constexpr bool kNativeShiftingNarrows = false;
-inline constexpr bool kNativeJoins = VORLEX_IF_WIDE(true ||) false;
+#ifdef VORLEX_SIMD_WIDE_BUILD
+inline constexpr bool kNativeJoins = true;
+#else
+inline constexpr bool kNativeJoins = false;
+#endif
 
 template <class V>
 VORLEX_INLINE V load(const void* from) {
