@@ -198,22 +198,23 @@ class CabacEngine {
     return static_cast<int>((state ^ (is_lps ? 1 : 0)) & 1);
   }
 
-  // With a short chain from one bin to the next: selections without a branch on the flags of one subtraction, and the
-  // LPS range shifted out of a word that was loaded ahead. The shift to the top drops the slots above; the rotation
-  // that finds the slot leaves the word as it is, where a shift would take a copy.
+  // With a short chain from one bin to the next: selections without a branch on the flags of one addition to the
+  // offset less the range, worked out beforehand, and the LPS range shifted out of a word that was loaded ahead. The
+  // shift to the top drops the slots above; the rotation that finds the slot leaves the word as it is, where a shift
+  // would take a copy.
   VORLEX_INLINE int decode_chained(CabacContext& context, uint64_t packed) {
     // The slot's place is qCodIRangeIdx, bits 7 and 6 of codIRange, times 16.
     static_assert(CabacContext::kSlotBits == 16);
     const auto state = static_cast<CabacWord>(packed >> CabacContext::kStateShift);
     const auto lps_range = static_cast<CabacWord>(packed >> (std::rotr(range_, kWordBits - 7) & 48)) << kUnitShift;
-    CabacWord range = range_ - lps_range;
+    CabacWord range = range_;
     CabacWord offset = offset_;
-    const CabacWord is_mps = simd::keep_if_below(offset, range, lps_range);
+    const CabacWord is_lps = simd::keep_if_below_rest(offset, range, lps_range);
     range_ = range;
     offset_ = offset;
-    context = q264td_tbl_cabac_state[2 * state + 1 + is_mps];
+    context = q264td_tbl_cabac_state[2 * state - is_lps];
     renormalise();
-    return static_cast<int>(~(state ^ is_mps) & 1);
+    return static_cast<int>((state ^ is_lps) & 1);
   }
 
   // The bits under the offset, which may be fewer than none just before a refill.
