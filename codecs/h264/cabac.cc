@@ -202,9 +202,46 @@ class CabacReader {
     return magnitude;
   }
 
+  // The same for a block of 4x4 samples, in one loop over the bins, whatever their kind, so that no branch waits on a
+  // bin: after a significant place comes its last bin, and after any other bin the next place's significance bin.
+  // Both contexts that may come next are loaded before each bin, which writes neither that it will need, and masks
+  // choose between them. An 8x8 block keeps the branch: its places share contexts, and its table lengthens the way
+  // from one bin to the loads for the next.
+  template <BlockKind kKind>
+  VORLEX_INLINE Step* read_significance_map_unbranched(const Step* steps, Step* found) {
+    constexpr ptrdiff_t kFinal = kLevelsInBlock[kKind] - 1;
+    CabacContext* const significant = &state_.contexts[q264td_tbl_cabac_sig_base[kKind]];
+    CabacContext* const last = &state_.contexts[q264td_tbl_cabac_last_base[kKind]];
+    ptrdiff_t i = 0;
+    CabacContext* context = significant;
+    uint64_t packed = CabacEngine::ahead(*context);
+    CabacWord is_last_bin = 0;  // All ones or none.
+#pragma GCC unroll 1
+    while (true) {
+      const uint64_t last_packed = CabacEngine::ahead(last[i]);
+      const uint64_t next_packed = CabacEngine::ahead(significant[i + 1]);
+      const CabacWord is_zero = engine_.cabac_decode_zero_mask(*context, packed);
+      if ((is_last_bin & ~is_zero) != 0) return found;
+      // All ones unless the place is significant, when its last bin comes next.
+      const CabacWord skips_last = computed_here(is_zero | is_last_bin);
+      *found = steps[i];  // Kept only where the place is significant.
+      found += 1 + static_cast<ptrdiff_t>(skips_last);
+      i -= static_cast<ptrdiff_t>(skips_last);
+      if (i == kFinal) break;
+      context = &last[i] + ((&significant[i] - &last[i]) & static_cast<ptrdiff_t>(skips_last));
+      packed = last_packed ^ ((last_packed ^ next_packed) & skips_last);
+      is_last_bin = ~skips_last;
+    }
+    *found++ = steps[kFinal];
+    return found;
+  }
+
   // Lists the steps of the positions that have a level, and returns the end of the list.
   template <BlockKind kKind>
   VORLEX_INLINE Step* read_significance_map(const Step* steps, Step* found) {
+    if constexpr (!simd::kFewerScalarInstructions && kKind != kLuma8x8Block) {
+      return read_significance_map_unbranched<kKind>(steps, found);
+    }
     constexpr ptrdiff_t kFinal = kLevelsInBlock[kKind] - 1;
     const auto significant = [this](ptrdiff_t i) -> CabacContext& {
       return state_

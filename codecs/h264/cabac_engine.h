@@ -134,6 +134,12 @@ class CabacEngine {
 
   VORLEX_INLINE int cabac_decode(CabacContext& context) { return cabac_decode(context, context.packed); }
 
+  // On x86-64 only: the bin as a mask, all ones where it is 0, so that masks may choose by it without a branch.
+  VORLEX_INLINE CabacWord cabac_decode_zero_mask(CabacContext& context, uint64_t packed) {
+    const CabacWord mps_is_zero = (static_cast<CabacWord>(packed >> CabacContext::kStateShift) & 1) - 1;
+    return decode_lps(context, packed) ^ mps_is_zero;
+  }
+
   // No branch depends on the bin. `packed` is what ahead() gave for the context.
   VORLEX_INLINE int cabac_decode(CabacContext& context, uint64_t packed) {
     if constexpr (simd::kFewerScalarInstructions) return decode_counted(context);
@@ -198,22 +204,29 @@ class CabacEngine {
     return static_cast<int>((state ^ (is_lps ? 1 : 0)) & 1);
   }
 
-  // With a short chain from one bin to the next: selections without a branch on the flags of one subtraction, and the
-  // LPS range shifted out of a word that was loaded ahead. The shift to the top drops the slots above; the rotation
-  // that finds the slot leaves the word as it is, where a shift would take a copy.
+  // With a short chain from one bin to the next: selections without a branch on the flags of one addition to the
+  // offset less the range, worked out beforehand, and the LPS range shifted out of a word that was loaded ahead. The
+  // shift to the top drops the slots above; the rotation that finds the slot leaves the word as it is, where a shift
+  // would take a copy.
   VORLEX_INLINE int decode_chained(CabacContext& context, uint64_t packed) {
+    const auto state = static_cast<CabacWord>(packed >> CabacContext::kStateShift);
+    return static_cast<int>((state ^ decode_lps(context, packed)) & 1);
+  }
+
+  // All ones where the bin is the less probable symbol, none elsewhere.
+  VORLEX_INLINE CabacWord decode_lps(CabacContext& context, uint64_t packed) {
     // The slot's place is qCodIRangeIdx, bits 7 and 6 of codIRange, times 16.
     static_assert(CabacContext::kSlotBits == 16);
     const auto state = static_cast<CabacWord>(packed >> CabacContext::kStateShift);
     const auto lps_range = static_cast<CabacWord>(packed >> (std::rotr(range_, kWordBits - 7) & 48)) << kUnitShift;
-    CabacWord range = range_ - lps_range;
+    CabacWord range = range_;
     CabacWord offset = offset_;
-    const CabacWord is_mps = simd::keep_if_below(offset, range, lps_range);
+    const CabacWord is_lps = simd::keep_if_below_rest(offset, range, lps_range);
     range_ = range;
     offset_ = offset;
-    context = q264td_tbl_cabac_state[2 * state + 1 + is_mps];
+    context = q264td_tbl_cabac_state[2 * state - is_lps];
     renormalise();
-    return static_cast<int>(~(state ^ is_mps) & 1);
+    return is_lps;
   }
 
   // The bits under the offset, which may be fewer than none just before a refill.

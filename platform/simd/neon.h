@@ -220,6 +220,14 @@ VORLEX_INLINE uintptr_t keep_if_below(uintptr_t& a, uintptr_t& b, uintptr_t b_el
   return -uintptr_t{below};
 }
 
+VORLEX_INLINE uintptr_t keep_if_below_rest(uintptr_t& a, uintptr_t& b, uintptr_t c) {
+  const uintptr_t rest = b - c;
+  const bool below = a < rest;
+  a = below ? a : a - rest;
+  b = below ? rest : c;
+  return -uintptr_t{!below};
+}
+
 VORLEX_INLINE i16x8 widen_low(u8x16 a) { return as<int16_t>(vmovl_u8(vget_low_u8(neon::raw(a)))); }
 VORLEX_INLINE i16x8 widen_high(u8x16 a) { return as<int16_t>(vmovl_u8(vget_high_u8(neon::raw(a)))); }
 VORLEX_INLINE i16x8 widen_low(i8x16 a) { return as<int16_t>(vmovl_s8(vget_low_s8(neon::raw(a)))); }

@@ -25,6 +25,8 @@
 //   any(a)                           whether any bit is set
 //   fence(a, ...)                    nothing, but the compiler computes the vectors before it and their uses after it
 //   keep_if_below(a, b, b')          words: all ones where a < b; elsewhere none, a becomes a - b and b becomes b'
+//   keep_if_below_rest(a, b, c)      words, where a < b: none where a < b - c, and b becomes b - c; elsewhere all
+//                                    ones, a becomes a - (b - c) and b becomes c
 //   widen_low, widen_high (a)        half the lanes at twice the size: u8 and i8 to i16, u16 and i16 to i32
 //   narrow_sat<T, n = 0>(a, b)       a >> n, then b >> n, clamped to T: i16 to u8 or i8, i32 to u16 or i16
 //   narrow_wrap<n>(a, b)             i32 to i16: the low 16 bits of a >> n, then of b >> n; n is 1 to 16

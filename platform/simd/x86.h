@@ -397,6 +397,23 @@ VORLEX_INLINE uintptr_t keep_if_below(uintptr_t& a, uintptr_t& b, uintptr_t b_el
   return below;
 }
 
+// The same where b is taken apart: the flags come from adding c to a - b, which is ready before c, so that the
+// selections follow c by one step.
+VORLEX_INLINE uintptr_t keep_if_below_rest(uintptr_t& a, uintptr_t& b, uintptr_t c) {
+  uintptr_t kept = a - b;
+  uintptr_t at_least;
+  b -= c;
+  asm("add %[c], %[kept]\n\t"
+      "cmovnc %[a], %[kept]\n\t"
+      "cmovc %[c], %[b]\n\t"
+      "sbb %[at_least], %[at_least]"
+      : [kept] "+&r"(kept), [b] "+r"(b), [at_least] "=r"(at_least)
+      : [a] "r"(a), [c] "r"(c)
+      : "cc");
+  a = kept;
+  return at_least;
+}
+
 template <class V>
 VORLEX_INLINE auto widen_low(V a) {
   if constexpr (std::is_signed_v<Lane<V>>) return as<x86::Wider<V>>(zip_low(a, a)) >> (8 * sizeof(Lane<V>));

@@ -186,6 +186,24 @@ TEST(Simd, KeepIfBelowSelectsBothWordsByOneComparison) {
   }
 }
 
+TEST(Simd, KeepIfBelowRestTakesTheRestApart) {
+  constexpr uintptr_t kTop = ~uintptr_t{0};
+  // The first word is below the second, which the part splits.
+  const struct {
+    uintptr_t a, b, c;
+  } cases[] = {{0, 1, 0},    {0, 1, 1},           {4, 9, 5},           {3, 9, 5},           {8, 9, 5},
+               {0, kTop, 1}, {kTop - 2, kTop, 1}, {kTop - 1, kTop, 1}, {5, kTop, kTop - 5}, {6, kTop, kTop - 5}};
+  for (const auto& c : cases) {
+    const uintptr_t rest = c.b - c.c;
+    const bool below = c.a < rest;
+    uintptr_t a = c.a;
+    uintptr_t b = c.b;
+    EXPECT_EQ(keep_if_below_rest(a, b, c.c), below ? 0 : kTop) << c.a << " " << c.b << " " << c.c;
+    EXPECT_EQ(a, below ? c.a : c.a - rest);
+    EXPECT_EQ(b, below ? rest : c.c);
+  }
+}
+
 TEST(Simd, FenceKeepsTheVectors) {
   const Native<uint8_t> before = splat<Native<uint8_t>>(0x5A);
   Native<uint8_t> a = before;
