@@ -271,15 +271,21 @@ template <Edge kEdge, class Block, size_t kBlocks>
 VORLEX_INLINE void filter_edges(const Block (&blocks)[kBlocks], Across<kBlocks> (&own)[Block::kSide],
                                 bool has_neighbour, const Limits& limits) {
   if (has_neighbour) {
-    u8x16 p[kBlocks][4];
-#pragma GCC unroll 2
-    for (size_t b = 0; b < kBlocks; ++b) blocks[b].template lines<kEdge>(-2).load(p[b]);
-    Across<kBlocks> samples[] = {
-        side_by_side(p, 0), side_by_side(p, 1), side_by_side(p, 2), side_by_side(p, 3), own[0], own[1], own[2], own[3]};
+    const auto lines = blocks[0].template lines<kEdge>(-2);
+    Across<kBlocks> p[4];
+    if constexpr (kBlocks == 1) {
+      lines.load(p);
+    } else {
+      lines.load_beside(blocks[1].template lines<kEdge>(-2), p);
+    }
+    Across<kBlocks> samples[] = {p[0], p[1], p[2], p[3], own[0], own[1], own[2], own[3]};
     MacroblockFilter::apply(samples + 4, limits);
-    take_apart(p, samples);
-#pragma GCC unroll 2
-    for (size_t b = 0; b < kBlocks; ++b) blocks[b].template lines<kEdge>(-2).template store<4>(p[b]);
+    std::copy_n(samples, 4, p);
+    if constexpr (kBlocks == 1) {
+      lines.template store<4>(p);
+    } else {
+      lines.template store_beside<4>(blocks[1].template lines<kEdge>(-2), p);
+    }
     own[0] = samples[4];
     own[1] = samples[5];
     own[2] = samples[6];

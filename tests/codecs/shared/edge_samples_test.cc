@@ -56,5 +56,60 @@ TEST(EdgeLines, LoadsEachLineIntoItsLaneAndStoresTheChangedSamples) {
   check<10, 8>();
 }
 
+#if VORLEX_SIMD_BYTES == 32
+// load_beside() and store_beside() of two places give what load() and store() of each give, one to each half.
+template <Edge kEdge, bool kPaired, int kCount, int kChanged>
+void check_beside() {
+  constexpr int kStride = 64;
+  std::vector<uint8_t> picture(kStride * kStride);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = i % 251;
+  std::vector<uint8_t> expected = picture;
+  const Plane at{picture.data(), kStride};
+  const auto lines = [&](int x, int y) {
+    if constexpr (kPaired) {
+      return PairedEdgeLines<kEdge>(at.at(x, y), at.at(x + 24, y + 24));
+    } else {
+      return EdgeLines<kEdge>(at.at(x, y));
+    }
+  };
+  const auto left = lines(8, 8), right = lines(36, 4);
+
+  simd::u8x16 alone[2][kCount];
+  Plane unchanged = {expected.data(), kStride};
+  const auto other = [&](int x, int y) {
+    if constexpr (kPaired) {
+      return PairedEdgeLines<kEdge>(unchanged.at(x, y), unchanged.at(x + 24, y + 24));
+    } else {
+      return EdgeLines<kEdge>(unchanged.at(x, y));
+    }
+  };
+  other(8, 8).load(alone[0]);
+  other(36, 4).load(alone[1]);
+  simd::Vector<uint8_t, 32> both[kCount];
+  left.load_beside(right, both);
+  for (int i = 0; i < kCount; ++i) {
+    for (int lane = 0; lane < 16; ++lane) {
+      ASSERT_EQ(both[i][lane], alone[0][i][lane]) << "sample " << i << " of " << kCount << ", line " << lane;
+      ASSERT_EQ(both[i][16 + lane], alone[1][i][lane]) << "sample " << i << " of " << kCount << ", line " << lane;
+    }
+    both[i] = ~both[i];
+    alone[0][i] = ~alone[0][i];
+    alone[1][i] = ~alone[1][i];
+  }
+  left.template store_beside<kChanged>(right, both);
+  other(8, 8).template store<kChanged>(alone[0]);
+  other(36, 4).template store<kChanged>(alone[1]);
+  EXPECT_EQ(picture, expected) << kChanged << " of " << kCount;
+}
+
+TEST(EdgeLines, LoadsAndStoresTheLinesOfTwoPlacesBesideEachOther) {
+  check_beside<Edge::kHorizontal, false, 4, 4>();
+  check_beside<Edge::kVertical, false, 4, 4>();
+  check_beside<Edge::kVertical, true, 4, 4>();
+  check_beside<Edge::kVertical, false, 8, 6>();
+  check_beside<Edge::kHorizontal, true, 8, 6>();
+}
+#endif
+
 }  // namespace
 }  // namespace vorlex::test
