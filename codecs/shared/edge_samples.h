@@ -92,6 +92,23 @@ class EdgeLines {
 #pragma GCC unroll 4
       for (size_t i = 0; i < kCount; ++i) samples[i] = simd::join(own[i], others[i]);
       simd::transpose<16>(samples);
+    } else if constexpr (kEdge == Edge::kHorizontal) {
+      // One walk down the lines, the other places at their distances from it.
+      uint8_t* first;
+      uint8_t* second;
+      walk_down_from<kCount>(first, second);
+      const ptrdiff_t to_second = second_ - first_, to_other = other.first_ - first_;
+      const ptrdiff_t to_other_second = other.second_ - first_;
+#pragma GCC unroll 16
+      for (size_t i = 0; i < kCount; ++i) {
+        if constexpr (kPaired) {
+          samples[i] = simd::join(simd::load_halves(first, first + to_second),
+                                  simd::load_halves(first + to_other, first + to_other_second));
+        } else {
+          samples[i] = simd::join(simd::load<simd::u8x16>(first), simd::load<simd::u8x16>(first + to_other));
+        }
+        first += stride_;
+      }
     } else {
       load(own);
       other.load(others);
@@ -113,6 +130,24 @@ class EdgeLines {
       for (size_t i = 0; i < kChanged; ++i) own[i] = simd::half<0>(changed[i]), others[i] = simd::half<1>(changed[i]);
       store_quarter_rows(own);
       other.store_quarter_rows(others);
+    } else if constexpr (kEdge == Edge::kHorizontal) {
+      uint8_t* first;
+      uint8_t* second;
+      walk_down_from<kChanged>(first, second);
+      const ptrdiff_t to_second = second_ - first_, to_other = other.first_ - first_;
+      const ptrdiff_t to_other_second = other.second_ - first_;
+      constexpr size_t kFirst = (kCount - kChanged) / 2;
+#pragma GCC unroll 16
+      for (size_t i = kFirst; i < kFirst + kChanged; ++i) {
+        if constexpr (kPaired) {
+          simd::store_halves(first, first + to_second, simd::half<0>(samples[i]));
+          simd::store_halves(first + to_other, first + to_other_second, simd::half<1>(samples[i]));
+        } else {
+          simd::store(first, simd::half<0>(samples[i]));
+          simd::store(first + to_other, simd::half<1>(samples[i]));
+        }
+        first += stride_;
+      }
     } else {
 #pragma GCC unroll 16
       for (size_t i = 0; i < kCount; ++i) own[i] = simd::half<0>(samples[i]), others[i] = simd::half<1>(samples[i]);

@@ -244,28 +244,6 @@ VORLEX_INLINE void filter_edges(Block block, bool has_neighbour, bool inner_edge
 template <size_t kBlocks>
 using Across = Vector<uint8_t, 16 * kBlocks>;
 
-template <size_t kBlocks, size_t kCount>
-VORLEX_INLINE Across<kBlocks> side_by_side(const u8x16 (&lines)[kBlocks][kCount], size_t i) {
-  if constexpr (kBlocks == 1) {
-    return lines[0][i];
-  } else {
-    return join(lines[0][i], lines[1][i]);
-  }
-}
-
-template <size_t kBlocks, size_t kCount>
-VORLEX_INLINE void take_apart(u8x16 (&lines)[kBlocks][kCount], const Across<kBlocks>* both) {
-#pragma GCC unroll 16
-  for (size_t i = 0; i < kCount; ++i) {
-    if constexpr (kBlocks == 1) {
-      lines[0][i] = both[i];
-    } else {
-      lines[0][i] = half<0>(both[i]);
-      lines[1][i] = half<1>(both[i]);
-    }
-  }
-}
-
 // Filters all edges of one direction in `own`, which holds the blocks' columns or rows.
 template <Edge kEdge, class Block, size_t kBlocks>
 VORLEX_INLINE void filter_edges(const Block (&blocks)[kBlocks], Across<kBlocks> (&own)[Block::kSide],
@@ -301,14 +279,11 @@ VORLEX_INLINE void filter_whole_block(const Block (&blocks)[kBlocks], bool has_l
                                       const Limits& limits) {
   constexpr int kMiddle = Block::kSide / 2;
   Across<kBlocks> own[Block::kSide];
-  u8x16 lines[kBlocks][Block::kSide];
   if constexpr (kBlocks == 1) {
     blocks[0].template lines<Edge::kVertical>(kMiddle).load(own);
   } else {
-#pragma GCC unroll 2
-    for (size_t b = 0; b < kBlocks; ++b) blocks[b].template lines<Edge::kHorizontal>(kMiddle).load(lines[b]);
-#pragma GCC unroll 16
-    for (size_t i = 0; i < Block::kSide; ++i) own[i] = side_by_side(lines, i);
+    blocks[0].template lines<Edge::kHorizontal>(kMiddle).load_beside(
+        blocks[1].template lines<Edge::kHorizontal>(kMiddle), own);
     Block::columns_to_rows(own);
   }
   filter_edges<Edge::kVertical>(blocks, own, has_left, limits);
@@ -317,11 +292,8 @@ VORLEX_INLINE void filter_whole_block(const Block (&blocks)[kBlocks], bool has_l
   if constexpr (kBlocks == 1) {
     blocks[0].template lines<Edge::kHorizontal>(kMiddle).template store<Block::kSide>(own);
   } else {
-    take_apart(lines, own);
-#pragma GCC unroll 2
-    for (size_t b = 0; b < kBlocks; ++b) {
-      blocks[b].template lines<Edge::kHorizontal>(kMiddle).template store<Block::kSide>(lines[b]);
-    }
+    blocks[0].template lines<Edge::kHorizontal>(kMiddle).template store_beside<Block::kSide>(
+        blocks[1].template lines<Edge::kHorizontal>(kMiddle), own);
   }
 }
 

@@ -72,7 +72,7 @@ void check_beside() {
       return EdgeLines<kEdge>(at.at(x, y));
     }
   };
-  const auto left = lines(8, 8), right = lines(36, 4);
+  const auto left = lines(8, 8), right = lines(36, 12);
 
   simd::u8x16 alone[2][kCount];
   Plane unchanged = {expected.data(), kStride};
@@ -84,7 +84,7 @@ void check_beside() {
     }
   };
   other(8, 8).load(alone[0]);
-  other(36, 4).load(alone[1]);
+  other(36, 12).load(alone[1]);
   simd::Vector<uint8_t, 32> both[kCount];
   left.load_beside(right, both);
   for (int i = 0; i < kCount; ++i) {
@@ -98,7 +98,7 @@ void check_beside() {
   }
   left.template store_beside<kChanged>(right, both);
   other(8, 8).template store<kChanged>(alone[0]);
-  other(36, 4).template store<kChanged>(alone[1]);
+  other(36, 12).template store<kChanged>(alone[1]);
   EXPECT_EQ(picture, expected) << kChanged << " of " << kCount;
 }
 
@@ -108,6 +108,8 @@ TEST(EdgeLines, LoadsAndStoresTheLinesOfTwoPlacesBesideEachOther) {
   check_beside<Edge::kVertical, true, 4, 4>();
   check_beside<Edge::kVertical, false, 8, 6>();
   check_beside<Edge::kHorizontal, true, 8, 6>();
+  check_beside<Edge::kHorizontal, false, 16, 16>();
+  check_beside<Edge::kHorizontal, true, 16, 16>();
 }
 #endif
 
