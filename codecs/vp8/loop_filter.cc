@@ -1,6 +1,7 @@
 #include "codecs/vp8/loop_filter.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "codecs/shared/edge_samples.h"
 #include "codecs/vp8/halves.h"
@@ -34,7 +35,8 @@ Limits qvp8td_init_loop_filt(int level, int sharpness) {
 }
 
 // In what follows `q` points at the first vector past the edge: q[-1] is p0 and q[0] is q0. A vector is u8x16, or where
-// luma and chroma share one, Native<uint8_t>.
+// luma and chroma share one, Native<uint8_t>. A block that is filtered whole may hold its samples as signed bytes, each
+// 128 less, from its load to its store.
 
 template <class V>
 using Signed = Like<int8_t, V>;
@@ -42,14 +44,37 @@ using Signed = Like<int8_t, V>;
 // The adjustments saturate as signed bytes.
 template <class V>
 VORLEX_INLINE Signed<V> to_signed(V samples) {
-  return as<int8_t>(samples ^ 0x80);
+  if constexpr (std::is_signed_v<Lane<V>>) {
+    return samples;
+  } else {
+    return as<int8_t>(samples ^ 0x80);
+  }
+}
+
+template <class V>
+VORLEX_INLINE V from_signed(Signed<V> samples) {
+  if constexpr (std::is_signed_v<Lane<V>>) {
+    return samples;
+  } else {
+    return as<uint8_t>(samples) ^ 0x80;
+  }
+}
+
+// |a - b|, which the signed form leaves as it is.
+template <class V>
+VORLEX_INLINE Like<uint8_t, V> difference(V a, V b) {
+  if constexpr (std::is_signed_v<Lane<V>>) {
+    return as<uint8_t>(max(a, b) - min(a, b));
+  } else {
+    return abs_diff(a, b);
+  }
 }
 
 // Moves the samples `distance` from the edge towards each other.
 template <class V>
 VORLEX_INLINE void adjust(V* q, int distance, Signed<V> p_step, Signed<V> q_step) {
-  q[-1 - distance] = as<uint8_t>(add_sat(to_signed(q[-1 - distance]), p_step)) ^ 0x80;
-  q[distance] = as<uint8_t>(sub_sat(to_signed(q[distance]), q_step)) ^ 0x80;
+  q[-1 - distance] = from_signed<V>(add_sat(to_signed(q[-1 - distance]), p_step));
+  q[distance] = from_signed<V>(sub_sat(to_signed(q[distance]), q_step));
 }
 
 // A limit has the same value in every lane.
@@ -60,8 +85,8 @@ VORLEX_INLINE Signed<V> is_at_most(V value, const uint8_t* limit) {
 
 template <class V>
 VORLEX_INLINE Signed<V> passes_edge_test(const V* q, const uint8_t* limit) {
-  const V step = abs_diff(q[-1], q[0]);
-  return is_at_most(add_sat(add_sat(step, step), abs_diff(q[-2], q[1]) >> 1), limit);
+  const auto step = difference(q[-1], q[0]);
+  return is_at_most(add_sat(add_sat(step, step), difference(q[-2], q[1]) >> 1), limit);
 }
 
 template <class V>
@@ -72,9 +97,9 @@ struct Masks {
 
 template <class V>
 VORLEX_INLINE Masks<V> test_lines(const V* q, const uint8_t* edge_limit, const Limits& limits) {
-  const V near = max(abs_diff(q[-2], q[-1]), abs_diff(q[1], q[0]));
-  const V far =
-      max(max(abs_diff(q[-4], q[-3]), abs_diff(q[3], q[2])), max(abs_diff(q[-3], q[-2]), abs_diff(q[2], q[1])));
+  const auto near = max(difference(q[-2], q[-1]), difference(q[1], q[0]));
+  const auto far =
+      max(max(difference(q[-4], q[-3]), difference(q[3], q[2])), max(difference(q[-3], q[-2]), difference(q[2], q[1])));
   return {passes_edge_test(q, edge_limit) & is_at_most(max(near, far), limits.interior),
           is_at_most(near, limits.high_variance)};
 }
@@ -244,9 +269,9 @@ VORLEX_INLINE void filter_edges(Block block, bool has_neighbour, bool inner_edge
 template <size_t kBlocks>
 using Across = Vector<uint8_t, 16 * kBlocks>;
 
-// Filters all edges of one direction in `own`, which holds the blocks' columns or rows.
+// Filters all edges of one direction in `own`, which holds the blocks' columns or rows as signed bytes.
 template <Edge kEdge, class Block, size_t kBlocks>
-VORLEX_INLINE void filter_edges(const Block (&blocks)[kBlocks], Across<kBlocks> (&own)[Block::kSide],
+VORLEX_INLINE void filter_edges(const Block (&blocks)[kBlocks], Signed<Across<kBlocks>> (&own)[Block::kSide],
                                 bool has_neighbour, const Limits& limits) {
   if (has_neighbour) {
     const auto lines = blocks[0].template lines<kEdge>(-2);
@@ -256,9 +281,11 @@ VORLEX_INLINE void filter_edges(const Block (&blocks)[kBlocks], Across<kBlocks> 
     } else {
       lines.load_beside(blocks[1].template lines<kEdge>(-2), p);
     }
-    Across<kBlocks> samples[] = {p[0], p[1], p[2], p[3], own[0], own[1], own[2], own[3]};
+    Signed<Across<kBlocks>> samples[] = {to_signed(p[0]), to_signed(p[1]), to_signed(p[2]), to_signed(p[3]),
+                                         own[0],          own[1],          own[2],          own[3]};
     MacroblockFilter::apply(samples + 4, limits);
-    std::copy_n(samples, 4, p);
+#pragma GCC unroll 4
+    for (size_t i = 0; i < 4; ++i) p[i] = from_signed<Across<kBlocks>>(samples[i]);
     if constexpr (kBlocks == 1) {
       lines.template store<4>(p);
     } else {
@@ -286,9 +313,14 @@ VORLEX_INLINE void filter_whole_block(const Block (&blocks)[kBlocks], bool has_l
         blocks[1].template lines<Edge::kHorizontal>(kMiddle), own);
     Block::columns_to_rows(own);
   }
-  filter_edges<Edge::kVertical>(blocks, own, has_left, limits);
-  Block::columns_to_rows(own);
-  filter_edges<Edge::kHorizontal>(blocks, own, has_above, limits);
+  Signed<Across<kBlocks>> held[Block::kSide];
+#pragma GCC unroll 16
+  for (size_t i = 0; i < Block::kSide; ++i) held[i] = to_signed(own[i]);
+  filter_edges<Edge::kVertical>(blocks, held, has_left, limits);
+  Block::columns_to_rows(held);
+  filter_edges<Edge::kHorizontal>(blocks, held, has_above, limits);
+#pragma GCC unroll 16
+  for (size_t i = 0; i < Block::kSide; ++i) own[i] = from_signed<Across<kBlocks>>(held[i]);
   if constexpr (kBlocks == 1) {
     blocks[0].template lines<Edge::kHorizontal>(kMiddle).template store<Block::kSide>(own);
   } else {
