@@ -93,21 +93,16 @@ class EdgeLines {
       for (size_t i = 0; i < kCount; ++i) samples[i] = simd::join(own[i], others[i]);
       simd::transpose<16>(samples);
     } else if constexpr (kEdge == Edge::kHorizontal) {
-      // One walk down the lines, the other places at their distances from it.
-      uint8_t* first;
-      uint8_t* second;
-      walk_down_from<kCount>(first, second);
-      const ptrdiff_t to_second = second_ - first_, to_other = other.first_ - first_;
-      const ptrdiff_t to_other_second = other.second_ - first_;
+      Walk walk = walk_beside<kCount>(other);
 #pragma GCC unroll 16
       for (size_t i = 0; i < kCount; ++i) {
         if constexpr (kPaired) {
-          samples[i] = simd::join(simd::load_halves(first, first + to_second),
-                                  simd::load_halves(first + to_other, first + to_other_second));
+          samples[i] = simd::join(simd::load_halves(walk.at, walk.at + walk.to_second),
+                                  simd::load_halves(walk.at + walk.to_other, walk.at + walk.to_other_second));
         } else {
-          samples[i] = simd::join(simd::load<simd::u8x16>(first), simd::load<simd::u8x16>(first + to_other));
+          samples[i] = simd::join(simd::load<simd::u8x16>(walk.at), simd::load<simd::u8x16>(walk.at + walk.to_other));
         }
-        first += stride_;
+        walk.at += stride_;
       }
     } else {
       load(own);
@@ -131,22 +126,18 @@ class EdgeLines {
       store_quarter_rows(own);
       other.store_quarter_rows(others);
     } else if constexpr (kEdge == Edge::kHorizontal) {
-      uint8_t* first;
-      uint8_t* second;
-      walk_down_from<kChanged>(first, second);
-      const ptrdiff_t to_second = second_ - first_, to_other = other.first_ - first_;
-      const ptrdiff_t to_other_second = other.second_ - first_;
+      Walk walk = walk_beside<kChanged>(other);
       constexpr size_t kFirst = (kCount - kChanged) / 2;
 #pragma GCC unroll 16
       for (size_t i = kFirst; i < kFirst + kChanged; ++i) {
         if constexpr (kPaired) {
-          simd::store_halves(first, first + to_second, simd::half<0>(samples[i]));
-          simd::store_halves(first + to_other, first + to_other_second, simd::half<1>(samples[i]));
+          simd::store_halves(walk.at, walk.at + walk.to_second, simd::half<0>(samples[i]));
+          simd::store_halves(walk.at + walk.to_other, walk.at + walk.to_other_second, simd::half<1>(samples[i]));
         } else {
-          simd::store(first, simd::half<0>(samples[i]));
-          simd::store(first + to_other, simd::half<1>(samples[i]));
+          simd::store(walk.at, simd::half<0>(samples[i]));
+          simd::store(walk.at + walk.to_other, simd::half<1>(samples[i]));
         }
-        first += stride_;
+        walk.at += stride_;
       }
     } else {
 #pragma GCC unroll 16
@@ -184,6 +175,23 @@ class EdgeLines {
     second = second_ + distance<kCount>(0) * stride_;
     compute_here(first);
     compute_here(second);
+  }
+
+  // One walk down kCount lines across a horizontal edge, which reaches the second place and `other`'s two at their
+  // distances from it.
+  struct Walk {
+    uint8_t* at;
+    ptrdiff_t to_second;
+    ptrdiff_t to_other;
+    ptrdiff_t to_other_second;
+  };
+
+  template <size_t kCount>
+  VORLEX_INLINE Walk walk_beside(const EdgeLines& other) const {
+    uint8_t* first;
+    uint8_t* second;
+    walk_down_from<kCount>(first, second);
+    return {first, second_ - first_, other.first_ - first_, other.second_ - first_};
   }
 
   // Where the rows of a vertical edge start, for a walk down them. The optimiser does not see through this, or it would
