@@ -79,6 +79,74 @@ class EdgeLines {
     }
   }
 
+  // load() of these lines and of `other`'s, one to each half of vectors twice as wide. Across a vertical edge the
+  // columns of both come from one transposition.
+  template <size_t kCount, class Wide>
+  VORLEX_INLINE void load_beside(const EdgeLines& other, Wide (&samples)[kCount]) const {
+    static_assert(sizeof(Wide) == 32);
+    simd::u8x16 own[kCount];
+    simd::u8x16 others[kCount];
+    if constexpr (kEdge == Edge::kVertical && kCount == 4) {
+      load_quarter_rows(own);
+      other.load_quarter_rows(others);
+#pragma GCC unroll 4
+      for (size_t i = 0; i < kCount; ++i) samples[i] = simd::join(own[i], others[i]);
+      simd::transpose<16>(samples);
+    } else if constexpr (kEdge == Edge::kHorizontal) {
+      Walk walk = walk_beside<kCount>(other);
+#pragma GCC unroll 16
+      for (size_t i = 0; i < kCount; ++i) {
+        if constexpr (kPaired) {
+          samples[i] = simd::join(simd::load_halves(walk.at, walk.at + walk.to_second),
+                                  simd::load_halves(walk.at + walk.to_other, walk.at + walk.to_other_second));
+        } else {
+          samples[i] = simd::join(simd::load<simd::u8x16>(walk.at), simd::load<simd::u8x16>(walk.at + walk.to_other));
+        }
+        walk.at += stride_;
+      }
+    } else {
+      load(own);
+      other.load(others);
+#pragma GCC unroll 16
+      for (size_t i = 0; i < kCount; ++i) samples[i] = simd::join(own[i], others[i]);
+    }
+  }
+
+  // store() of what load_beside() gave.
+  template <size_t kChanged, size_t kCount, class Wide>
+  VORLEX_INLINE void store_beside(const EdgeLines& other, const Wide (&samples)[kCount]) const {
+    simd::u8x16 own[kCount];
+    simd::u8x16 others[kCount];
+    if constexpr (kEdge == Edge::kVertical && kChanged == 4) {
+      Wide changed[kChanged];
+      copy_middle(changed, samples);
+      simd::transpose(changed);
+#pragma GCC unroll 4
+      for (size_t i = 0; i < kChanged; ++i) own[i] = simd::half<0>(changed[i]), others[i] = simd::half<1>(changed[i]);
+      store_quarter_rows(own);
+      other.store_quarter_rows(others);
+    } else if constexpr (kEdge == Edge::kHorizontal) {
+      Walk walk = walk_beside<kChanged>(other);
+      constexpr size_t kFirst = (kCount - kChanged) / 2;
+#pragma GCC unroll 16
+      for (size_t i = kFirst; i < kFirst + kChanged; ++i) {
+        if constexpr (kPaired) {
+          simd::store_halves(walk.at, walk.at + walk.to_second, simd::half<0>(samples[i]));
+          simd::store_halves(walk.at + walk.to_other, walk.at + walk.to_other_second, simd::half<1>(samples[i]));
+        } else {
+          simd::store(walk.at, simd::half<0>(samples[i]));
+          simd::store(walk.at + walk.to_other, simd::half<1>(samples[i]));
+        }
+        walk.at += stride_;
+      }
+    } else {
+#pragma GCC unroll 16
+      for (size_t i = 0; i < kCount; ++i) own[i] = simd::half<0>(samples[i]), others[i] = simd::half<1>(samples[i]);
+      store<kChanged>(own);
+      other.template store<kChanged>(others);
+    }
+  }
+
  private:
   // How far past the edge sample i of kCount lies.
   template <size_t kCount>
@@ -87,8 +155,8 @@ class EdgeLines {
     return static_cast<ptrdiff_t>(i) - ptrdiff_t{kCount / 2};
   }
 
-  template <size_t kFew, size_t kMany>
-  static VORLEX_INLINE void copy_middle(simd::u8x16 (&to)[kFew], const simd::u8x16 (&from)[kMany]) {
+  template <size_t kFew, size_t kMany, class V>
+  static VORLEX_INLINE void copy_middle(V (&to)[kFew], const V (&from)[kMany]) {
     static_assert(kFew <= kMany && kFew % 2 == 0);
 #pragma GCC unroll 16
     for (size_t i = 0; i < kFew; ++i) to[i] = from[(kMany - kFew) / 2 + i];
@@ -107,6 +175,23 @@ class EdgeLines {
     second = second_ + distance<kCount>(0) * stride_;
     compute_here(first);
     compute_here(second);
+  }
+
+  // One walk down kCount lines across a horizontal edge, which reaches the second place and `other`'s two at their
+  // distances from it.
+  struct Walk {
+    uint8_t* at;
+    ptrdiff_t to_second;
+    ptrdiff_t to_other;
+    ptrdiff_t to_other_second;
+  };
+
+  template <size_t kCount>
+  VORLEX_INLINE Walk walk_beside(const EdgeLines& other) const {
+    uint8_t* first;
+    uint8_t* second;
+    walk_down_from<kCount>(first, second);
+    return {first, second_ - first_, other.first_ - first_, other.second_ - first_};
   }
 
   // Where the rows of a vertical edge start, for a walk down them. The optimiser does not see through this, or it would
@@ -136,24 +221,50 @@ class EdgeLines {
       simd::transpose_halves(v);
       return;
     }
+    if constexpr (kCount == 4) {
+      load_quarter_rows(v);
+    } else {
 #pragma GCC unroll 16
-    for (size_t i = 0; i < kCount; ++i) {
-      if constexpr (kCount == 4) {
-        v[i] = simd::load_quarters(row<4>(4 * i), row<4>(4 * i + 1), row<4>(4 * i + 2), row<4>(4 * i + 3));
-      } else {
-        v[i] = simd::load<simd::u8x16>(row<16>(i));
-      }
+      for (size_t i = 0; i < kCount; ++i) v[i] = simd::load<simd::u8x16>(row<16>(i));
     }
     simd::transpose<16>(v);
+  }
+
+  // The four samples of each line about the edge, four lines to a vector, as they lie in memory.
+  VORLEX_INLINE void load_quarter_rows(simd::u8x16 (&v)[4]) const {
+    uint8_t* first;
+    uint8_t* second;
+    walk_from<4>(first, second);
+#pragma GCC unroll 4
+    for (size_t i = 0; i < 4; ++i) {
+      uint8_t*& at = i < 2 ? first : second;
+      v[i] = simd::load_quarters(at, at + stride_, at + 2 * stride_, at + 3 * stride_);
+      at += 4 * stride_;
+    }
+  }
+
+  // Stores what load_quarter_rows() loads.
+  VORLEX_INLINE void store_quarter_rows(const simd::u8x16 (&v)[4]) const {
+    uint8_t* first;
+    uint8_t* second;
+    walk_from<4>(first, second);
+#pragma GCC unroll 4
+    for (size_t i = 0; i < 4; ++i) {
+      uint8_t*& at = i < 2 ? first : second;
+      store_quarter<0>(at, v[i]);
+      store_quarter<1>(at, v[i]);
+      store_quarter<2>(at, v[i]);
+      store_quarter<3>(at, v[i]);
+    }
   }
 
   template <size_t kCount>
   VORLEX_INLINE void store_columns(simd::u8x16 (&v)[kCount]) const {
     static_assert(kCount <= 8);
-    uint8_t* first;
-    uint8_t* second;
-    walk_from<kCount>(first, second);
     if constexpr (kCount == 8) {
+      uint8_t* first;
+      uint8_t* second;
+      walk_from<kCount>(first, second);
       simd::transpose_halves(v);
 #pragma GCC unroll 8
       for (size_t i = 0; i < 8; ++i) {
@@ -163,14 +274,7 @@ class EdgeLines {
       }
     } else if constexpr (kCount == 4) {
       simd::transpose(v);
-#pragma GCC unroll 4
-      for (size_t i = 0; i < 4; ++i) {
-        uint8_t*& at = i < 2 ? first : second;
-        store_quarter<0>(at, v[i]);
-        store_quarter<1>(at, v[i]);
-        store_quarter<2>(at, v[i]);
-        store_quarter<3>(at, v[i]);
-      }
+      store_quarter_rows(v);
     } else {
       simd::transpose(v);
 #pragma GCC unroll 16

@@ -1,6 +1,7 @@
 #include "codecs/vp8/loop_filter.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "codecs/shared/edge_samples.h"
 #include "codecs/vp8/halves.h"
@@ -34,7 +35,8 @@ Limits qvp8td_init_loop_filt(int level, int sharpness) {
 }
 
 // In what follows `q` points at the first vector past the edge: q[-1] is p0 and q[0] is q0. A vector is u8x16, or where
-// luma and chroma share one, Native<uint8_t>.
+// luma and chroma share one, Native<uint8_t>. A block that is filtered whole may hold its samples as signed bytes, each
+// 128 less, from its load to its store.
 
 template <class V>
 using Signed = Like<int8_t, V>;
@@ -42,14 +44,37 @@ using Signed = Like<int8_t, V>;
 // The adjustments saturate as signed bytes.
 template <class V>
 VORLEX_INLINE Signed<V> to_signed(V samples) {
-  return as<int8_t>(samples ^ 0x80);
+  if constexpr (std::is_signed_v<Lane<V>>) {
+    return samples;
+  } else {
+    return as<int8_t>(samples ^ 0x80);
+  }
+}
+
+template <class V>
+VORLEX_INLINE V from_signed(Signed<V> samples) {
+  if constexpr (std::is_signed_v<Lane<V>>) {
+    return samples;
+  } else {
+    return as<uint8_t>(samples) ^ 0x80;
+  }
+}
+
+// |a - b|, which the signed form leaves as it is.
+template <class V>
+VORLEX_INLINE Like<uint8_t, V> difference(V a, V b) {
+  if constexpr (std::is_signed_v<Lane<V>>) {
+    return as<uint8_t>(max(a, b) - min(a, b));
+  } else {
+    return abs_diff(a, b);
+  }
 }
 
 // Moves the samples `distance` from the edge towards each other.
 template <class V>
 VORLEX_INLINE void adjust(V* q, int distance, Signed<V> p_step, Signed<V> q_step) {
-  q[-1 - distance] = as<uint8_t>(add_sat(to_signed(q[-1 - distance]), p_step)) ^ 0x80;
-  q[distance] = as<uint8_t>(sub_sat(to_signed(q[distance]), q_step)) ^ 0x80;
+  q[-1 - distance] = from_signed<V>(add_sat(to_signed(q[-1 - distance]), p_step));
+  q[distance] = from_signed<V>(sub_sat(to_signed(q[distance]), q_step));
 }
 
 // A limit has the same value in every lane.
@@ -60,8 +85,8 @@ VORLEX_INLINE Signed<V> is_at_most(V value, const uint8_t* limit) {
 
 template <class V>
 VORLEX_INLINE Signed<V> passes_edge_test(const V* q, const uint8_t* limit) {
-  const V step = abs_diff(q[-1], q[0]);
-  return is_at_most(add_sat(add_sat(step, step), abs_diff(q[-2], q[1]) >> 1), limit);
+  const auto step = difference(q[-1], q[0]);
+  return is_at_most(add_sat(add_sat(step, step), difference(q[-2], q[1]) >> 1), limit);
 }
 
 template <class V>
@@ -72,9 +97,9 @@ struct Masks {
 
 template <class V>
 VORLEX_INLINE Masks<V> test_lines(const V* q, const uint8_t* edge_limit, const Limits& limits) {
-  const V near = max(abs_diff(q[-2], q[-1]), abs_diff(q[1], q[0]));
-  const V far =
-      max(max(abs_diff(q[-4], q[-3]), abs_diff(q[3], q[2])), max(abs_diff(q[-3], q[-2]), abs_diff(q[2], q[1])));
+  const auto near = max(difference(q[-2], q[-1]), difference(q[1], q[0]));
+  const auto far =
+      max(max(difference(q[-4], q[-3]), difference(q[3], q[2])), max(difference(q[-3], q[-2]), difference(q[2], q[1])));
   return {passes_edge_test(q, edge_limit) & is_at_most(max(near, far), limits.interior),
           is_at_most(near, limits.high_variance)};
 }
@@ -244,42 +269,28 @@ VORLEX_INLINE void filter_edges(Block block, bool has_neighbour, bool inner_edge
 template <size_t kBlocks>
 using Across = Vector<uint8_t, 16 * kBlocks>;
 
-template <size_t kBlocks, size_t kCount>
-VORLEX_INLINE Across<kBlocks> side_by_side(const u8x16 (&lines)[kBlocks][kCount], size_t i) {
-  if constexpr (kBlocks == 1) {
-    return lines[0][i];
-  } else {
-    return join(lines[0][i], lines[1][i]);
-  }
-}
-
-template <size_t kBlocks, size_t kCount>
-VORLEX_INLINE void take_apart(u8x16 (&lines)[kBlocks][kCount], const Across<kBlocks>* both) {
-#pragma GCC unroll 16
-  for (size_t i = 0; i < kCount; ++i) {
-    if constexpr (kBlocks == 1) {
-      lines[0][i] = both[i];
-    } else {
-      lines[0][i] = half<0>(both[i]);
-      lines[1][i] = half<1>(both[i]);
-    }
-  }
-}
-
-// Filters all edges of one direction in `own`, which holds the blocks' columns or rows.
+// Filters all edges of one direction in `own`, which holds the blocks' columns or rows as signed bytes.
 template <Edge kEdge, class Block, size_t kBlocks>
-VORLEX_INLINE void filter_edges(const Block (&blocks)[kBlocks], Across<kBlocks> (&own)[Block::kSide],
+VORLEX_INLINE void filter_edges(const Block (&blocks)[kBlocks], Signed<Across<kBlocks>> (&own)[Block::kSide],
                                 bool has_neighbour, const Limits& limits) {
   if (has_neighbour) {
-    u8x16 p[kBlocks][4];
-#pragma GCC unroll 2
-    for (size_t b = 0; b < kBlocks; ++b) blocks[b].template lines<kEdge>(-2).load(p[b]);
-    Across<kBlocks> samples[] = {
-        side_by_side(p, 0), side_by_side(p, 1), side_by_side(p, 2), side_by_side(p, 3), own[0], own[1], own[2], own[3]};
+    const auto lines = blocks[0].template lines<kEdge>(-2);
+    Across<kBlocks> p[4];
+    if constexpr (kBlocks == 1) {
+      lines.load(p);
+    } else {
+      lines.load_beside(blocks[1].template lines<kEdge>(-2), p);
+    }
+    Signed<Across<kBlocks>> samples[] = {to_signed(p[0]), to_signed(p[1]), to_signed(p[2]), to_signed(p[3]),
+                                         own[0],          own[1],          own[2],          own[3]};
     MacroblockFilter::apply(samples + 4, limits);
-    take_apart(p, samples);
-#pragma GCC unroll 2
-    for (size_t b = 0; b < kBlocks; ++b) blocks[b].template lines<kEdge>(-2).template store<4>(p[b]);
+#pragma GCC unroll 4
+    for (size_t i = 0; i < 4; ++i) p[i] = from_signed<Across<kBlocks>>(samples[i]);
+    if constexpr (kBlocks == 1) {
+      lines.template store<4>(p);
+    } else {
+      lines.template store_beside<4>(blocks[1].template lines<kEdge>(-2), p);
+    }
     own[0] = samples[4];
     own[1] = samples[5];
     own[2] = samples[6];
@@ -295,27 +306,26 @@ VORLEX_INLINE void filter_whole_block(const Block (&blocks)[kBlocks], bool has_l
                                       const Limits& limits) {
   constexpr int kMiddle = Block::kSide / 2;
   Across<kBlocks> own[Block::kSide];
-  u8x16 lines[kBlocks][Block::kSide];
   if constexpr (kBlocks == 1) {
     blocks[0].template lines<Edge::kVertical>(kMiddle).load(own);
   } else {
-#pragma GCC unroll 2
-    for (size_t b = 0; b < kBlocks; ++b) blocks[b].template lines<Edge::kHorizontal>(kMiddle).load(lines[b]);
-#pragma GCC unroll 16
-    for (size_t i = 0; i < Block::kSide; ++i) own[i] = side_by_side(lines, i);
+    blocks[0].template lines<Edge::kHorizontal>(kMiddle).load_beside(
+        blocks[1].template lines<Edge::kHorizontal>(kMiddle), own);
     Block::columns_to_rows(own);
   }
-  filter_edges<Edge::kVertical>(blocks, own, has_left, limits);
-  Block::columns_to_rows(own);
-  filter_edges<Edge::kHorizontal>(blocks, own, has_above, limits);
+  Signed<Across<kBlocks>> held[Block::kSide];
+#pragma GCC unroll 16
+  for (size_t i = 0; i < Block::kSide; ++i) held[i] = to_signed(own[i]);
+  filter_edges<Edge::kVertical>(blocks, held, has_left, limits);
+  Block::columns_to_rows(held);
+  filter_edges<Edge::kHorizontal>(blocks, held, has_above, limits);
+#pragma GCC unroll 16
+  for (size_t i = 0; i < Block::kSide; ++i) own[i] = from_signed<Across<kBlocks>>(held[i]);
   if constexpr (kBlocks == 1) {
     blocks[0].template lines<Edge::kHorizontal>(kMiddle).template store<Block::kSide>(own);
   } else {
-    take_apart(lines, own);
-#pragma GCC unroll 2
-    for (size_t b = 0; b < kBlocks; ++b) {
-      blocks[b].template lines<Edge::kHorizontal>(kMiddle).template store<Block::kSide>(lines[b]);
-    }
+    blocks[0].template lines<Edge::kHorizontal>(kMiddle).template store_beside<Block::kSide>(
+        blocks[1].template lines<Edge::kHorizontal>(kMiddle), own);
   }
 }
 
