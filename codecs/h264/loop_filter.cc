@@ -59,10 +59,14 @@ void load_columns(const Rows& rows, int x, V* columns) {
   V v[8];
 #pragma GCC unroll 8
   for (int y = 0; y < 8; ++y) {
-    // The first round of the transposition comes with the loads.
+    // The first round of the transposition comes with the loads: where the processor zips by itself, the two halves
+    // of one vector, and elsewhere two loads.
     v[y] = gather<V>([&](int part) {
       const ptrdiff_t at = rows.offset(part, x, y);
-      return simd::zip_halves(simd::load_halves(pinned_address(rows.first + at), pinned_address(rows.ninth + at)));
+      const uint8_t* first = pinned_address(rows.first + at);
+      const uint8_t* ninth = pinned_address(rows.ninth + at);
+      if constexpr (simd::kNativeTransposes) return simd::zip_halves(simd::load_halves(first, ninth));
+      return simd::zip_low(simd::load_half(first), simd::load_half(ninth));
     });
   }
   simd::transpose(v);
