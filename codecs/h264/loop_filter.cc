@@ -53,16 +53,55 @@ T* pinned_address(T* p) {
   return p;
 }
 
+// A walk down the rows of one half of Rows, from column x on, in both macroblocks of a pair. ARM works each address out
+// where it is used; x86-64 moves one pointer down as it goes, since the compiler otherwise keeps multiples of the
+// stride for the whole macroblock on the stack. The loads walk; the stores took more instructions on x86-64 when they
+// did.
+template <class T>
+class RowWalk {
+ public:
+  RowWalk(T* rows, const Rows& layout, int x) : at_(kPinned ? rows : rows + x), layout_(layout), x_(kPinned ? x : 0) {}
+
+  // Row y of a part; on x86-64, the nearer y is to the row last moved to, the less it takes.
+  T* row(int part, int y) const {
+    if constexpr (kPinned) return pinned_address(at_ + layout_.offset(part, x_, y));
+    return at_ + layout_.offset(part, 0, y - y_);
+  }
+
+  void move_to(int y) {
+    if constexpr (!kPinned) {
+      at_ += (y - y_) * layout_.stride;
+      y_ = y;
+      compute_here(at_);
+    }
+  }
+
+ private:
+  static constexpr bool kPinned = simd::kFewerScalarInstructions;
+
+  T* at_;
+  int y_ = 0;
+  const Rows& layout_;
+  int x_;
+};
+
 // Eight columns, from x on.
 template <class V>
 void load_columns(const Rows& rows, int x, V* columns) {
   V v[8];
+  RowWalk<const uint8_t> first(rows.first, rows, x);
+  RowWalk<const uint8_t> ninth(rows.ninth, rows, x);
 #pragma GCC unroll 8
   for (int y = 0; y < 8; ++y) {
-    // The first round of the transposition comes with the loads.
+    first.move_to(y);
+    ninth.move_to(y);
+    // The first round of the transposition comes with the loads: where the processor zips by itself, the two halves
+    // of one vector, and elsewhere two loads.
     v[y] = gather<V>([&](int part) {
-      const ptrdiff_t at = rows.offset(part, x, y);
-      return simd::zip_halves(simd::load_halves(pinned_address(rows.first + at), pinned_address(rows.ninth + at)));
+      if constexpr (simd::kNativeTransposes) {
+        return simd::zip_halves(simd::load_halves(first.row(part, y), ninth.row(part, y)));
+      }
+      return simd::zip_low(simd::load_half(first.row(part, y)), simd::load_half(ninth.row(part, y)));
     });
   }
   simd::transpose(v);
@@ -87,10 +126,14 @@ void store_columns(const Rows& rows, int x, const V* columns) {
 template <class V>
 void load_four_columns(const Rows& rows, int x, V* columns) {
   V v[4];
+  RowWalk<const uint8_t> first(rows.first, rows, x);
+  RowWalk<const uint8_t> ninth(rows.ninth, rows, x);
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
+    RowWalk<const uint8_t>& half = i < 2 ? first : ninth;
+    half.move_to(4 * (i % 2));
     v[i] = gather<V>([&](int part) {
-      const uint8_t* from = pinned_address((i < 2 ? rows.first : rows.ninth) + rows.offset(part, x, 4 * (i % 2)));
+      const uint8_t* from = half.row(part, 4 * (i % 2));
       return simd::load_quarters(from, from + rows.stride, from + 2 * rows.stride, from + 3 * rows.stride);
     });
   }
