@@ -104,13 +104,34 @@ VORLEX_INLINE void qvp8t_itdq_inv_walsh4x4(Coefficients& coefficients) {
   walsh_pass(v);
   transpose_side_by_side(v);
   walsh_pass(v);
+  // Lane y of column x is the DC of block 4y + x: (x + 3) >> 3.
+#pragma GCC unroll 4
+  for (i16x8& column : v) column = simd::shift_right_round<3>(simd::sub_sat(column, simd::splat<i16x8>(1)));
+  if constexpr (!simd::kFewerScalarInstructions) {
+    // x86-64 cannot load a whole row from narrow stores that are still on their way, and waits for them; so each pair's
+    // first row is stored whole, with its two DCs in lanes 0 and 4.
+    const auto keep = i16x8{0, -1, -1, -1, 0, -1, -1, -1};
+#pragma GCC unroll 2
+    for (int x = 0; x < 4; x += 2) {
+      const auto both = simd::as<uint8_t>(simd::zip_low(v[x], v[x + 1]));  // Those of blocks 4y + x and 4y + x + 1.
+#pragma GCC unroll 4
+      for (int y = 0; y < 4; ++y) {
+        constexpr uint16_t kNone = 0x8080;
+        const auto first = static_cast<uint16_t>(0x0100 + 0x0404 * y);  // The bytes of lane 2y of `both`.
+        const auto spread = simd::as<uint8_t>(
+            simd::u16x8{first, kNone, kNone, kNone, static_cast<uint16_t>(first + 0x0202), kNone, kNone, kNone});
+        int16_t* first_row = coefficients.block(4 * y + x);
+        simd::store(first_row, (simd::load<i16x8>(first_row) & keep) | simd::as<int16_t>(simd::lookup(both, spread)));
+      }
+    }
+    return;
+  }
 #pragma GCC unroll 4
   for (int x = 0; x < 4; ++x) {
-    const i16x8 column = simd::shift_right_round<3>(simd::sub_sat(v[x], simd::splat<i16x8>(1)));  // (x + 3) >> 3
-    simd::store_lane<0>(coefficients.block(x), column);
-    simd::store_lane<1>(coefficients.block(4 + x), column);
-    simd::store_lane<2>(coefficients.block(8 + x), column);
-    simd::store_lane<3>(coefficients.block(12 + x), column);
+    simd::store_lane<0>(coefficients.block(x), v[x]);
+    simd::store_lane<1>(coefficients.block(4 + x), v[x]);
+    simd::store_lane<2>(coefficients.block(8 + x), v[x]);
+    simd::store_lane<3>(coefficients.block(12 + x), v[x]);
   }
 }
 
