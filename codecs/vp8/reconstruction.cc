@@ -179,7 +179,7 @@ void reconstruct_whole_luma(const Place& at, Mode mode, Coefficients& coefficien
 void reconstruct_chroma(const Place& at, Mode mode, Coefficients& coefficients) {
   predict_blocks<8>(mode, at.has_above, at.has_left, at.planes[1], at.planes[2]);
   qvp8t_recon(coefficients, coefficients.factors->chroma, coefficients.coded & kChromaBlocks,
-              [&at](int block) { return at.planes[1 + (block - kFirstChromaBlock) / 4].at(0, block % 4 * 2); });
+              [&at](int block) { return at.planes[1 + block / 4 - kFirstChromaBlock / 4].at(0, block % 4 * 2); });
 }
 
 }  // namespace
