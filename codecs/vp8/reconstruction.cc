@@ -69,6 +69,28 @@ VORLEX_INLINE uint32_t add_rows_of_dc_only(Plane luma, Coefficients& coefficient
   return blocks;
 }
 
+// On x86-64, after the Walsh transform: adds the residuals of the rows of four luma blocks that have no AC
+// coefficients, their DCs taken from its registers, puts the DCs of the other rows into their coefficients, and gives
+// the blocks that are left.
+VORLEX_INLINE uint32_t add_rows_after_walsh(Plane luma, Coefficients& coefficients) {
+  constexpr uint32_t kRow = 0xF;
+  PairRows dcs;
+  inverse_walsh(coefficients, dcs);
+  uint32_t blocks = kLumaBlocks;
+#pragma GCC unroll 4
+  for (int y = 0; y < 4; ++y) {
+    if ((coefficients.has_ac >> 4 * y & kRow) != 0) {
+      store_dcs(coefficients, dcs, y);
+      continue;
+    }
+    i16x8 residuals[2];
+    transform_dc_only(coefficients, dcs, y, residuals);
+    add_rows(luma.at(0, 4 * y), residuals[0], residuals[1]);
+    blocks &= ~(kRow << 4 * y);
+  }
+  return blocks;
+}
+
 // Adds the residuals of `blocks` to their prediction. `place` tells where the pair that starts at a block lies.
 template <class PlaceOfPair>
 VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, const Dequantiser& factors, uint32_t blocks,
@@ -139,20 +161,25 @@ void reconstruct_subblocks(Plane luma, const Macroblock& mb, Coefficients& coeff
 void reconstruct_whole_luma(const Place& at, Mode mode, Coefficients& coefficients) {
   const Plane luma = at.planes[0];
   predict_blocks<16>(mode, at.has_above, at.has_left, luma);
-  uint32_t blocks = coefficients.coded & kLumaBlocks;
-  if ((coefficients.coded >> kY2Block) != 0) {
-    qvp8t_itdq_inv_walsh4x4(coefficients);
-    blocks = kLumaBlocks;
-  }
   const Dequantiser& factors = coefficients.factors->y1_after_y2;
-  qvp8t_recon(coefficients, factors, add_rows_of_dc_only(luma, coefficients, factors, blocks),
-              [luma](int block) { return luma.at(block % 4 * 4, block / 4 * 4); });
+  uint32_t blocks = coefficients.coded & kLumaBlocks;
+  const bool has_y2 = (coefficients.coded >> kY2Block) != 0;
+  if (!kFewerScalarInstructions && has_y2) {
+    blocks = add_rows_after_walsh(luma, coefficients);
+  } else {
+    if (has_y2) {
+      qvp8t_itdq_inv_walsh4x4(coefficients);
+      blocks = kLumaBlocks;
+    }
+    blocks = add_rows_of_dc_only(luma, coefficients, factors, blocks);
+  }
+  qvp8t_recon(coefficients, factors, blocks, [luma](int block) { return luma.at(block % 4 * 4, block / 4 * 4); });
 }
 
 void reconstruct_chroma(const Place& at, Mode mode, Coefficients& coefficients) {
   predict_blocks<8>(mode, at.has_above, at.has_left, at.planes[1], at.planes[2]);
   qvp8t_recon(coefficients, coefficients.factors->chroma, coefficients.coded & kChromaBlocks,
-              [&at](int block) { return at.planes[1 + (block - kFirstChromaBlock) / 4].at(0, block % 4 * 2); });
+              [&at](int block) { return at.planes[1 + block / 4 - kFirstChromaBlock / 4].at(0, block % 4 * 2); });
 }
 
 }  // namespace

@@ -96,21 +96,62 @@ VORLEX_INLINE void walsh_pass(PairRows& v) {
   v[3] = d - c;
 }
 
-// Turns the Y2 block into the DC coefficients of the luma blocks. Without AC coefficients the result is the same as
-// that of the format's short form.
-VORLEX_INLINE void qvp8t_itdq_inv_walsh4x4(Coefficients& coefficients) {
-  PairRows v;
+// Turns the Y2 block into the DC coefficients of the luma blocks, by columns: lane y of column x is that of block
+// 4y + x. Without AC coefficients the result is the same as that of the format's short form.
+VORLEX_INLINE void inverse_walsh(Coefficients& coefficients, PairRows& v) {
   take_rows(coefficients.pairs[kY2Block / 2], coefficients.factors->y2, v);
   walsh_pass(v);
   transpose_side_by_side(v);
   walsh_pass(v);
+  // (x + 3) >> 3
+#pragma GCC unroll 4
+  for (i16x8& column : v) column = simd::shift_right_round<3>(simd::sub_sat(column, simd::splat<i16x8>(1)));
+}
+
+// From the columns of inverse_walsh(), the DCs of luma blocks 4y + x and 4y + x + 1 in lanes 0 and 4, and in the other
+// lanes of each half the same DC where `kSpread`, or else 0.
+template <bool kSpread>
+VORLEX_INLINE i16x8 dcs_of_pair(const PairRows& dcs, int x, int y) {
+  const auto both = simd::as<uint8_t>(simd::zip_low(dcs[x], dcs[x + 1]));
+  const auto first = static_cast<uint16_t>(0x0100 + 0x0404 * y);  // The bytes of lane 2y of `both`.
+  const auto second = static_cast<uint16_t>(first + 0x0202);
+  const uint16_t rest = kSpread ? first : 0x8080;
+  const uint16_t second_rest = kSpread ? second : 0x8080;
+  const simd::u16x8 spread = {first, rest, rest, rest, second, second_rest, second_rest, second_rest};
+  return simd::as<int16_t>(simd::lookup(both, simd::as<uint8_t>(spread)));
+}
+
+// Puts the DCs of a row of four luma blocks into their coefficients, each pair's first row whole: x86-64 cannot load a
+// whole row from narrow stores that are still on their way, and waits for them.
+VORLEX_INLINE void store_dcs(Coefficients& coefficients, const PairRows& dcs, int y) {
+  const auto keep = i16x8{0, -1, -1, -1, 0, -1, -1, -1};
+#pragma GCC unroll 2
+  for (int x = 0; x < 4; x += 2) {
+    int16_t* first_row = coefficients.block(4 * y + x);
+    simd::store(first_row, (simd::load<i16x8>(first_row) & keep) | dcs_of_pair<false>(dcs, x, y));
+  }
+}
+
+// For a row of four luma blocks without AC coefficients, whose DCs come from inverse_walsh() dequantised already:
+// clears them, and gives the residuals that all their rows have, two blocks to each.
+VORLEX_INLINE void transform_dc_only(Coefficients& coefficients, const PairRows& dcs, int y, i16x8 (&residuals)[2]) {
+#pragma GCC unroll 2
+  for (int x = 0; x < 4; x += 2) {
+    residuals[x / 2] = simd::shift_right_round<3>(dcs_of_pair<true>(dcs, x, y));
+    simd::store(coefficients.block(4 * y + x), i16x8{});
+  }
+}
+
+// Turns the Y2 block into the DC coefficients of the luma blocks, one lane of each at a time.
+VORLEX_INLINE void qvp8t_itdq_inv_walsh4x4(Coefficients& coefficients) {
+  PairRows v;
+  inverse_walsh(coefficients, v);
 #pragma GCC unroll 4
   for (int x = 0; x < 4; ++x) {
-    const i16x8 column = simd::shift_right_round<3>(simd::sub_sat(v[x], simd::splat<i16x8>(1)));  // (x + 3) >> 3
-    simd::store_lane<0>(coefficients.block(x), column);
-    simd::store_lane<1>(coefficients.block(4 + x), column);
-    simd::store_lane<2>(coefficients.block(8 + x), column);
-    simd::store_lane<3>(coefficients.block(12 + x), column);
+    simd::store_lane<0>(coefficients.block(x), v[x]);
+    simd::store_lane<1>(coefficients.block(4 + x), v[x]);
+    simd::store_lane<2>(coefficients.block(8 + x), v[x]);
+    simd::store_lane<3>(coefficients.block(12 + x), v[x]);
   }
 }
 
