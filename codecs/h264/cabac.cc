@@ -90,6 +90,32 @@ class HeldContext {
   CabacContext word_;
 };
 
+// The bins of a macroblock's block modes, which take two contexts, each many times in a row.
+class ModeReader {
+ public:
+  VORLEX_INLINE ModeReader(CabacEngine& engine, CabacContext (&contexts)[kCabacContexts])
+      : engine_(engine), predicted_(contexts[kPredictedModeContext]), other_(contexts[kOtherModeContext]) {}
+  ModeReader(const ModeReader&) = delete;
+  ModeReader& operator=(const ModeReader&) = delete;
+  VORLEX_INLINE ~ModeReader() {
+    predicted_.put_back();
+    other_.put_back();
+  }
+
+  VORLEX_INLINE int block_mode(int predicted) {
+    if (engine_.cabac_decode(predicted_.get()) != 0) return predicted;
+    int mode = engine_.cabac_decode(other_.get());
+    mode += 2 * engine_.cabac_decode(other_.get());
+    mode += 4 * engine_.cabac_decode(other_.get());
+    return mode + (mode >= predicted ? 1 : 0);
+  }
+
+ private:
+  CabacEngine& engine_;
+  HeldContext predicted_;
+  HeldContext other_;
+};
+
 class CabacReader {
  public:
   VORLEX_INLINE CabacReader(q264td_cabac& state, const Slice& slice) : engine_(state.input), state_(state) {
@@ -117,13 +143,8 @@ class CabacReader {
     return bin(kTransformSizeContexts + (left.type == kIntra8x8) + (above.type == kIntra8x8)) != 0;
   }
 
-  VORLEX_INLINE int block_mode(int predicted) {
-    if (bin(kPredictedModeContext) != 0) return predicted;
-    int mode = bin(kOtherModeContext);
-    mode += 2 * bin(kOtherModeContext);
-    mode += 4 * bin(kOtherModeContext);
-    return mode + (mode >= predicted ? 1 : 0);
-  }
+  // What reads the block modes of one macroblock.
+  VORLEX_INLINE ModeReader block_modes() { return {engine_, state_.contexts}; }
 
   VORLEX_INLINE int chroma_mode(const Border& left, const Border& above) {
     if (bin(kChromaModeContexts + (left.chroma_mode != 0) + (above.chroma_mode != 0)) == 0) return 0;
