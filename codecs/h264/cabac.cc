@@ -66,6 +66,56 @@ struct q264td_cabac {
   bool has_failed = false;
 };
 
+// A context that bins after each other take. On x86-64 its word stays in a register between them, where a store and a
+// load would lie on the chain from one bin to the next, and goes back to memory once; ARM's bins take it from memory.
+class HeldContext {
+ public:
+  VORLEX_INLINE explicit HeldContext(CabacContext& context) : home_(&context), word_(context) {}
+
+  VORLEX_INLINE CabacContext& get() { return simd::kFewerScalarInstructions ? *home_ : word_; }
+
+  VORLEX_INLINE void put_back() {
+    if constexpr (!simd::kFewerScalarInstructions) *home_ = word_;
+  }
+
+  // Puts this one back and holds another.
+  VORLEX_INLINE void move_to(CabacContext& context) {
+    put_back();
+    home_ = &context;
+    word_ = context;
+  }
+
+ private:
+  CabacContext* home_;
+  CabacContext word_;
+};
+
+// The bins of a macroblock's block modes, which take two contexts, each many times in a row.
+class ModeReader {
+ public:
+  VORLEX_INLINE ModeReader(CabacEngine& engine, CabacContext (&contexts)[kCabacContexts])
+      : engine_(engine), predicted_(contexts[kPredictedModeContext]), other_(contexts[kOtherModeContext]) {}
+  ModeReader(const ModeReader&) = delete;
+  ModeReader& operator=(const ModeReader&) = delete;
+  VORLEX_INLINE ~ModeReader() {
+    predicted_.put_back();
+    other_.put_back();
+  }
+
+  VORLEX_INLINE int block_mode(int predicted) {
+    if (engine_.cabac_decode(predicted_.get()) != 0) return predicted;
+    int mode = engine_.cabac_decode(other_.get());
+    mode += 2 * engine_.cabac_decode(other_.get());
+    mode += 4 * engine_.cabac_decode(other_.get());
+    return mode + (mode >= predicted ? 1 : 0);
+  }
+
+ private:
+  CabacEngine& engine_;
+  HeldContext predicted_;
+  HeldContext other_;
+};
+
 class CabacReader {
  public:
   VORLEX_INLINE CabacReader(q264td_cabac& state, const Slice& slice) : engine_(state.input), state_(state) {
@@ -93,13 +143,8 @@ class CabacReader {
     return bin(kTransformSizeContexts + (left.type == kIntra8x8) + (above.type == kIntra8x8)) != 0;
   }
 
-  VORLEX_INLINE int block_mode(int predicted) {
-    if (bin(kPredictedModeContext) != 0) return predicted;
-    int mode = bin(kOtherModeContext);
-    mode += 2 * bin(kOtherModeContext);
-    mode += 4 * bin(kOtherModeContext);
-    return mode + (mode >= predicted ? 1 : 0);
-  }
+  // What reads the block modes of one macroblock.
+  VORLEX_INLINE ModeReader block_modes() { return {engine_, state_.contexts}; }
 
   VORLEX_INLINE int chroma_mode(const Border& left, const Border& above) {
     if (bin(kChromaModeContexts + (left.chroma_mode != 0) + (above.chroma_mode != 0)) == 0) return 0;
@@ -188,17 +233,15 @@ class CabacReader {
     return value - 1;
   }
 
-  // The bins of a magnitude from 2 up, which all take one context. On x86-64 its word stays in a register from one bin
-  // to the next, where a store and a load would lie on the chain between them; ARM's bins take it from memory.
+  // The bins of a magnitude from 2 up, which all take one context.
   VORLEX_INLINE int unary_magnitude(CabacContext& context) {
-    CabacContext held = context;
-    CabacContext& used = simd::kFewerScalarInstructions ? context : held;
+    HeldContext held(context);
     int magnitude = 2;
 #pragma GCC unroll 1
     for (; magnitude < kEscapeMagnitude; ++magnitude) {
-      if (engine_.cabac_decode(used) == 0) break;
+      if (engine_.cabac_decode(held.get()) == 0) break;
     }
-    context = used;
+    held.put_back();
     return magnitude;
   }
 
@@ -272,11 +315,13 @@ class CabacReader {
     const Step* step = read_significance_map<kKind>(steps, found);
     CabacContext* const contexts = &state_.contexts[q264td_tbl_cabac_abs_base[kKind]];
     CabacContext* first = contexts + kFirstBinAfterOnes;
-    while (engine_.cabac_decode(*first) == 0) {
+    HeldContext held(*first);
+    while (engine_.cabac_decode(held.get()) == 0) {
       (--step)->put_unit(engine_.cabac_bypass(), out);
-      if (step == found) return;
-      first += first < contexts + kFirstBinAfterOnes + kMaxOnesCounted ? 1 : 0;
+      if (step == found) return held.put_back();
+      if (first < contexts + kFirstBinAfterOnes + kMaxOnesCounted) held.move_to(*++first);
     }
+    held.move_to(contexts[kFirstBinAfterLarger]);
     CabacContext* further = contexts + kFurtherBins;
     while (true) {
       int magnitude = unary_magnitude(*further);
@@ -284,11 +329,11 @@ class CabacReader {
         magnitude += read_escape();
       }
       (--step)->put(with_sign(magnitude, engine_.cabac_bypass()), out);
-      if (step == found) return;
+      if (step == found) return held.put_back();
       further += further < contexts + kFurtherBins + kMaxLargerCounted ? 1 : 0;
-      while (engine_.cabac_decode(contexts[kFirstBinAfterLarger]) == 0) {
+      while (engine_.cabac_decode(held.get()) == 0) {
         (--step)->put_unit(engine_.cabac_bypass(), out);
-        if (step == found) return;
+        if (step == found) return held.put_back();
       }
     }
   }

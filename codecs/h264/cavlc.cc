@@ -88,6 +88,9 @@ class CavlcReader {
     return q264td_tbl_me_to_cbp[ue_up_to(std::size(q264td_tbl_me_to_cbp) - 1)];
   }
 
+  // What reads the block modes of one macroblock.
+  VORLEX_INLINE CavlcReader& block_modes() { return *this; }
+
   // A 1 for the predicted mode, or a 0 and three bits for one of the others.
   VORLEX_INLINE int block_mode(int predicted) {
     const auto code = static_cast<int>(bits_.peek(4));

@@ -36,12 +36,12 @@ VORLEX_INLINE void set_both(T* left, T* above, int size, int value) {
 }
 
 // The mode of block i, predicted from the modes beside it.
-template <int kSpan, class Reader>
-VORLEX_INLINE void read_block_mode(Reader& reader, q264td_core& core, int i) {
+template <int kSpan, class Modes>
+VORLEX_INLINE void read_block_mode(Modes& modes, q264td_core& core, int i) {
   int8_t* left = &core.left.modes[block_y(i) * kSpan];
   int8_t* above = &core.above.modes[block_x(i) * kSpan];
   const int lower = std::min(*left, *above);
-  core.modes[i] = reader.block_mode(lower == Border::kNoMode ? kDc : lower);
+  core.modes[i] = modes.block_mode(lower == Border::kNoMode ? kDc : lower);
   set_both(left, above, kSpan, core.modes[i]);
 }
 
@@ -49,12 +49,13 @@ VORLEX_INLINE void read_block_mode(Reader& reader, q264td_core& core, int i) {
 // places of all sixteen are worked out while compiling.
 template <int kSpan, class Reader>
 VORLEX_INLINE void read_block_modes(Reader& reader, q264td_core& core) {
+  auto&& modes = reader.block_modes();
   if constexpr (Reader::kShortModes) {
 #pragma GCC unroll 16
-    for (int i = 0; i < 16 / (kSpan * kSpan); ++i) read_block_mode<kSpan>(reader, core, i);
+    for (int i = 0; i < 16 / (kSpan * kSpan); ++i) read_block_mode<kSpan>(modes, core, i);
   } else {
 #pragma GCC unroll 4
-    for (int i = 0; i < 16 / (kSpan * kSpan); ++i) read_block_mode<kSpan>(reader, core, i);
+    for (int i = 0; i < 16 / (kSpan * kSpan); ++i) read_block_mode<kSpan>(modes, core, i);
   }
 }
 
