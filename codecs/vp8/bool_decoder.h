@@ -19,13 +19,23 @@ struct Odds {
   static constexpr Odds of(uint32_t probability) { return {probability | (256 - probability) << 16}; }
 };
 
+// The same in a word as wide as a register, with the complement where a decision adds it, so that one load gives
+// both; for tables small enough to afford the width. On 32-bit ARM it is Odds.
+struct WordOdds {
+  uintptr_t packed;
+
+  static constexpr WordOdds of(uint32_t probability) {
+    return {probability | uintptr_t{256 - probability} << (8 * sizeof(uintptr_t) - 16)};
+  }
+};
+
 // Past the end of its data it decodes from zero bits, which the format allows. A hot loop works on a local copy.
 class qvp8td_bool_dec {
  public:
   qvp8td_bool_dec() = default;
   explicit qvp8td_bool_dec(Bytes data) : next_(data.data()), end_(data.data() + data.size()) {}
 
-  // One decision; `probability` is that of false, in 256ths, or its Odds.
+  // One decision; `probability` is that of false, in 256ths, or its Odds or WordOdds.
   template <class Probability>
   VORLEX_INLINE bool read(Probability probability) {
     const Window split = normalise_and_split(probability);
@@ -110,10 +120,12 @@ class qvp8td_bool_dec {
     return normalise_and_split(odds.packed, Window{odds.packed} << (kTopByte - 24));
   }
 
+  VORLEX_INLINE Window normalise_and_split(WordOdds odds) { return normalise_and_split(odds.packed, odds.packed); }
+
   // A decision leaves its normalisation to the next. A 64-bit window multiplies before normalising, so that the
   // multiplication need not wait for it; a 32-bit one, as on 32-bit ARM, after, which saves an instruction.
   // `complement` is 256 minus the probability, just below the top byte, and what lies lower than that is ignored.
-  VORLEX_INLINE Window normalise_and_split(uint32_t multiplier, Window complement) {
+  VORLEX_INLINE Window normalise_and_split(Window multiplier, Window complement) {
     const Window early_product = (range_ >> 8) * multiplier;
     const int shift = normalise();
     const Window product = sizeof(Window) == 4 ? (range_ >> 8) * multiplier : early_product << shift;

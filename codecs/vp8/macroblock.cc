@@ -8,7 +8,7 @@ inline namespace VORLEX_SIMD_WIDTH {
 namespace {
 
 // The probabilities of a sub-block's mode, by the mode to its left.
-using ModeOdds = Odds[kSubblockModes - 1];
+using ModeOdds = WordOdds[kSubblockModes - 1];
 
 // The sub-block mode that a whole-macroblock mode counts as for its neighbours.
 constexpr SubblockMode kImpliedMode[] = {kBDc, kBVe, kBHe, kBTm};
@@ -31,7 +31,7 @@ VORLEX_INLINE Mode read_chroma_mode(qvp8td_bool_dec& bits) {
   return static_cast<Mode>(kHPred + bits.read_bit(kChromaModeProbs[2]));
 }
 
-VORLEX_INLINE SubblockMode read_subblock_mode(qvp8td_bool_dec& bits, const Odds* probs) {
+VORLEX_INLINE SubblockMode read_subblock_mode(qvp8td_bool_dec& bits, const WordOdds* probs) {
   if (!bits.read(probs[0])) return kBDc;
   if (!bits.read(probs[1])) return kBTm;
   if (!bits.read(probs[2])) return kBVe;

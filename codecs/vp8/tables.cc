@@ -197,7 +197,7 @@ constexpr SubblockModeOdds subblock_mode_odds() {
   for (int above = 0; above < 10; ++above) {
     for (int left = 0; left < 10; ++left) {
       for (int node = 0; node < 9; ++node) {
-        odds.by_context[above][left][node] = Odds::of(kSubblockModeProbs[above][left][node]);
+        odds.by_context[above][left][node] = WordOdds::of(kSubblockModeProbs[above][left][node]);
       }
     }
   }

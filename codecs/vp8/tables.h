@@ -24,7 +24,7 @@ extern const uint8_t kSubblockModeProbs[10][10][9];  // By the modes above and t
 
 // The same as the decisions take them.
 struct SubblockModeOdds {
-  Odds by_context[10][10][9];
+  WordOdds by_context[10][10][9];
 };
 extern const SubblockModeOdds kSubblockModeOdds;
 
