@@ -17,12 +17,23 @@ constexpr uint32_t kChromaBlocks = (1U << kY2Block) - 1 - kLumaBlocks;
 // From a bit for each block to a bit for each pair that has one, at the pair's first block.
 constexpr uint32_t pairs_of(uint32_t blocks) { return (blocks | blocks >> 1) & 0x555555; }
 
-// Sixteen samples, in two vectors of residuals. On x86-64 the residual's part above 0 and its part below, as bytes,
-// are ready before the prediction, which then takes a saturating sum and difference rather than three steps wide.
-VORLEX_INLINE u8x16 add_residual(u8x16 prediction, i16x8 low, i16x8 high) {
-  if constexpr (!kFewerScalarInstructions) {
-    return sub_sat(add_sat(prediction, narrow_sat<uint8_t>(low, high)), narrow_sat<uint8_t>(-low, -high));
+// A residual as bytes: its part above 0 and its part below. One of them is 0 in each lane, so that the saturating sum
+// and difference clamp as the widened sum would, and the samples need not widen.
+struct ByteResidual {
+  u8x16 up;
+  u8x16 down;
+
+  static VORLEX_INLINE ByteResidual of(i16x8 low, i16x8 high) {
+    return {narrow_sat<uint8_t>(low, high), narrow_sat<uint8_t>(-low, -high)};
   }
+
+  VORLEX_INLINE u8x16 added_to(u8x16 prediction) const { return sub_sat(add_sat(prediction, up), down); }
+};
+
+// Sixteen samples, in two vectors of residuals. On x86-64 the residual is made bytes before the prediction is ready,
+// which then takes a saturating sum and difference rather than three steps wide.
+VORLEX_INLINE u8x16 add_residual(u8x16 prediction, i16x8 low, i16x8 high) {
+  if constexpr (!kFewerScalarInstructions) return ByteResidual::of(low, high).added_to(prediction);
   return narrow_sat<uint8_t>(widen_low(prediction) + low, widen_high(prediction) + high);
 }
 
@@ -34,23 +45,20 @@ VORLEX_INLINE void add_rows(Plane at, const PairRows& rows) {
   }
 }
 
-// Adds a residual that all four rows share. As bytes, its part above 0 and its part below: one of them is 0, so the
-// saturating sum and difference clamp as the widened sum would, and the rows need not widen.
+// Adds a residual that all four rows share.
 VORLEX_INLINE void add_rows(Plane at, i16x8 row) {
-  const u8x16 up = narrow_sat<uint8_t>(row, row);
-  const u8x16 down = narrow_sat<uint8_t>(-row, -row);
+  const ByteResidual residual = ByteResidual::of(row, row);
 #pragma GCC unroll 2
   for (int y = 0; y < 4; y += 2) {
-    store_halves(at.row(y), at.row(y + 1), sub_sat(add_sat(load_halves(at.row(y), at.row(y + 1)), up), down));
+    store_halves(at.row(y), at.row(y + 1), residual.added_to(load_halves(at.row(y), at.row(y + 1))));
   }
 }
 
 // The same for a row of four luma blocks, whose residuals `left` and `right` give a row of, two blocks each.
 VORLEX_INLINE void add_rows(Plane at, i16x8 left, i16x8 right) {
-  const u8x16 up = narrow_sat<uint8_t>(left, right);
-  const u8x16 down = narrow_sat<uint8_t>(-left, -right);
+  const ByteResidual residual = ByteResidual::of(left, right);
 #pragma GCC unroll 4
-  for (int y = 0; y < 4; ++y) store(at.row(y), sub_sat(add_sat(load<u8x16>(at.row(y)), up), down));
+  for (int y = 0; y < 4; ++y) store(at.row(y), residual.added_to(load<u8x16>(at.row(y))));
 }
 
 // Adds the residuals of the rows of four luma blocks among `blocks` that have no AC coefficients, a row at a time, and
@@ -126,7 +134,7 @@ VORLEX_INLINE u8x16 reconstruct_subblock_row(Plane at, u8x16 above, u8x16 above_
   for (int x = 0; x < 4; ++x) {
     // Whether a pair has coefficients follows no pattern that a branch predictor learns, and those without any give a
     // residual of 0 from their DC, so on x86-64 every pair takes that or the whole transform.
-    const bool has_residual = !simd::kFewerScalarInstructions || (coded >> (x & 2) & 3) != 0;
+    const bool has_residual = !kFewerScalarInstructions || (coded >> (x & 2) & 3) != 0;
     if (x % 2 == 0 && has_residual) {
       if ((has_ac >> x & 3) != 0) {
         qvp8t_itdq_4x4(pairs[x / 2], factors, residual);
