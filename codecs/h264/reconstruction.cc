@@ -152,16 +152,56 @@ void reconstruct_4x4(q264td_core& core, int neighbours, Plane target) {
   grid.emit(luma_of(core), target);
 }
 
-Block8x8 reconstruct_quadrant(q264td_core& core, int quadrant, u8x16 left, int corner, u8x16 top, int neighbours) {
-  Block8x8 samples = q264t_ipred_8x8_l(left, corner, top, core.modes[quadrant],
-                                       block_neighbours(neighbours, quadrant & 1, quadrant >> 1));
-  if ((core.pattern >> quadrant & 1) != 0) {
-    const Residual residual = q264t_it_l_i8(core.coefficients[quadrant]);
+void add_residual(Block8x8& samples, const Residual& residual) {
 #pragma GCC unroll 4
-    for (int i = 0; i < 4; ++i) {
-      samples.pairs[i] = add_residual(samples.pairs[i], residual.rows[2 * i], residual.rows[2 * i + 1]);
+  for (int i = 0; i < 4; ++i) {
+    samples.pairs[i] = add_residual(samples.pairs[i], residual.rows[2 * i], residual.rows[2 * i + 1]);
+  }
+}
+
+// The residuals of the two quadrants side by side in one half of a macroblock. Where a vector holds both, and both
+// are coded, they are transformed at once, before either is predicted.
+template <class Wide = simd::Native<int16_t>>
+class QuadrantPair {
+ public:
+  QuadrantPair(q264td_core& core, int first) : core_(core), pattern_(core.pattern >> first & 3) {
+    if constexpr (kAtOnce) {
+      if (pattern_ == 3) both_ = q264t_it_l_i8<Wide>(core.coefficients[first]);
     }
   }
+
+  void add_to(Block8x8& samples, int quadrant) const {
+    if ((pattern_ >> (quadrant & 1) & 1) == 0) return;
+    if constexpr (kAtOnce) {
+      if (pattern_ == 3) return add_residual(samples, half_of(quadrant & 1));
+    }
+    add_residual(samples, q264t_it_l_i8(core_.coefficients[quadrant]));
+  }
+
+ private:
+  static constexpr bool kAtOnce = simd::kLanes<Wide> == 2 * simd::kLanes<i16x8>;
+
+  Residual half_of(int which) const {
+    Residual residual;
+    if constexpr (kAtOnce) {
+#pragma GCC unroll 8
+      for (int y = 0; y < 8; ++y) {
+        residual.rows[y] = which == 0 ? simd::half<0>(both_.rows[y]) : simd::half<1>(both_.rows[y]);
+      }
+    }
+    return residual;
+  }
+
+  q264td_core& core_;
+  int pattern_;
+  ResidualOf<Wide> both_;
+};
+
+Block8x8 reconstruct_quadrant(q264td_core& core, const QuadrantPair<>& residuals, int quadrant, u8x16 left, int corner,
+                              u8x16 top, int neighbours) {
+  Block8x8 samples = q264t_ipred_8x8_l(left, corner, top, core.modes[quadrant],
+                                       block_neighbours(neighbours, quadrant & 1, quadrant >> 1));
+  residuals.add_to(samples, quadrant);
   return samples;
 }
 
@@ -185,16 +225,19 @@ void reconstruct_8x8(q264td_core& core, int neighbours, Plane target) {
   const Plane upper = luma_of(core);
   const Plane lower = upper.at(0, 8);
   const uint8_t* above = upper.row(-1);
-  const Block8x8 first =
-      reconstruct_quadrant(core, 0, load_left_8x8(upper), above[-1], simd::load<u8x16>(above), neighbours);
-  const Block8x8 second = reconstruct_quadrant(core, 1, right_column_8x8(first), above[7],
+  const QuadrantPair<> upper_residuals(core, 0);
+  const Block8x8 first = reconstruct_quadrant(core, upper_residuals, 0, load_left_8x8(upper), above[-1],
+                                              simd::load<u8x16>(above), neighbours);
+  const Block8x8 second = reconstruct_quadrant(core, upper_residuals, 1, right_column_8x8(first), above[7],
                                                simd::load_halves(above + 8, above + 16), neighbours);
   const int lower_corner = lower.row(-1)[-1];
   const u8x16 middle = emit_side_by_side(upper, target, first, second);
   constexpr u8x16 kRightHalf = {8, 9, 10, 11, 12, 13, 14, 15, 15, 15, 15, 15, 15, 15, 15, 15};
-  const Block8x8 third = reconstruct_quadrant(core, 2, load_left_8x8(lower), lower_corner, middle, neighbours);
-  const Block8x8 fourth =
-      reconstruct_quadrant(core, 3, right_column_8x8(third), middle[7], lookup(middle, kRightHalf), neighbours);
+  const QuadrantPair<> lower_residuals(core, 2);
+  const Block8x8 third =
+      reconstruct_quadrant(core, lower_residuals, 2, load_left_8x8(lower), lower_corner, middle, neighbours);
+  const Block8x8 fourth = reconstruct_quadrant(core, lower_residuals, 3, right_column_8x8(third), middle[7],
+                                               lookup(middle, kRightHalf), neighbours);
   emit_side_by_side(lower, target.at(0, 8), third, fourth);
 }
 

@@ -11,41 +11,54 @@ namespace vorlex::h264 {
 
 using simd::i16x8, simd::u8x16;
 
-// The residual of 8x8 samples, row by row.
-struct Residual {
-  i16x8 rows[8];
+// The residual of 8x8 samples, row by row; with V of 256 bits, that of two side by side, one in each half.
+template <class V = i16x8>
+struct ResidualOf {
+  V rows[8];
 };
+using Residual = ResidualOf<>;
 
 inline constexpr int kResidualShift = 6;
 
-template <size_t kCount>
-VORLEX_INLINE void take_columns(int16_t* coefficients, i16x8 (&columns)[kCount]) {
+// Columns of as many blocks as V has halves of 128 bits, kApart coefficients from each other; the first block is in
+// the low half.
+template <int kApart = 64, class V, size_t kCount>
+VORLEX_INLINE void take_columns(int16_t* coefficients, V (&columns)[kCount]) {
+  constexpr int kBlocks = simd::kLanes<V> / simd::kLanes<i16x8>;
 #pragma GCC unroll 8
   for (size_t i = 0; i < kCount; ++i) {
-    columns[i] = simd::load<i16x8>(coefficients + 8 * i);
-    simd::store(coefficients + 8 * i, i16x8{});
+    if constexpr (kBlocks == 2) {
+      columns[i] =
+          simd::join(simd::load<i16x8>(coefficients + 8 * i), simd::load<i16x8>(coefficients + kApart + 8 * i));
+    } else {
+      columns[i] = simd::load<i16x8>(coefficients + 8 * i);
+    }
+#pragma GCC unroll 2
+    for (int block = 0; block < kBlocks; ++block) simd::store(coefficients + kApart * block + 8 * i, i16x8{});
   }
 }
 
-VORLEX_INLINE void butterfly_4(i16x8 (&v)[4]) {
-  const i16x8 e0 = v[0] + v[2];
-  const i16x8 e1 = v[0] - v[2];
-  const i16x8 e2 = (v[1] >> 1) - v[3];
-  const i16x8 e3 = v[1] + (v[3] >> 1);
+template <class V>
+VORLEX_INLINE void butterfly_4(V (&v)[4]) {
+  const V e0 = v[0] + v[2];
+  const V e1 = v[0] - v[2];
+  const V e2 = (v[1] >> 1) - v[3];
+  const V e3 = v[1] + (v[3] >> 1);
   v[0] = e0 + e3;
   v[1] = e1 + e2;
   v[2] = e1 - e2;
   v[3] = e0 - e3;
 }
 
-VORLEX_INLINE void butterfly_8(i16x8 (&v)[8]) {
-  i16x8 even[4] = {v[0], v[2], v[4], v[6]};
+template <class V>
+VORLEX_INLINE void butterfly_8(V (&v)[8]) {
+  V even[4] = {v[0], v[2], v[4], v[6]};
   butterfly_4(even);
-  const i16x8 e1 = v[5] - v[3] - v[7] - (v[7] >> 1);
-  const i16x8 e3 = v[1] + v[7] - v[3] - (v[3] >> 1);
-  const i16x8 e5 = v[7] - v[1] + v[5] + (v[5] >> 1);
-  const i16x8 e7 = v[3] + v[5] + v[1] + (v[1] >> 1);
-  const i16x8 odd[4] = {e7 - (e1 >> 2), (e3 >> 2) - e5, e3 + (e5 >> 2), e1 + (e7 >> 2)};
+  const V e1 = v[5] - v[3] - v[7] - (v[7] >> 1);
+  const V e3 = v[1] + v[7] - v[3] - (v[3] >> 1);
+  const V e5 = v[7] - v[1] + v[5] + (v[5] >> 1);
+  const V e7 = v[3] + v[5] + v[1] + (v[1] >> 1);
+  const V odd[4] = {e7 - (e1 >> 2), (e3 >> 2) - e5, e3 + (e5 >> 2), e1 + (e7 >> 2)};
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
     v[i] = even[i] + odd[i];
@@ -53,16 +66,18 @@ VORLEX_INLINE void butterfly_8(i16x8 (&v)[8]) {
   }
 }
 
-// Two 4x4 blocks side by side, into four rows. `dc` has the DC coefficients of both in lanes 0 and 4 where they were
-// coded apart; they join the others in a register, since a load that spans a recent narrower store waits for it.
-VORLEX_INLINE void inverse_4x4_pair(int16_t* coefficients, i16x8* rows, i16x8 dc) {
+// Two 4x4 blocks side by side, into four rows; with V of 256 bits, the lower two blocks of the quadrant as well, in
+// the high halves. `dc` has the DC coefficients of the blocks in lanes 0 and 4 of each half where they were coded
+// apart; they join the others in a register, since a load that spans a recent narrower store waits for it.
+template <class V>
+VORLEX_INLINE void inverse_4x4_pair(int16_t* coefficients, V* rows, V dc) {
   using simd::as;
-  i16x8 v[4];
-  take_columns(coefficients, v);
+  V v[4];
+  take_columns<block_place(2)>(coefficients, v);
   v[0] |= dc;
   butterfly_4(v);
   simd::transpose(v);  // Two rows in each vector: the left block, then the right one.
-  i16x8 turned[4];
+  V turned[4];
 #pragma GCC unroll 2
   for (int i = 0; i < 2; ++i) {
     turned[2 * i] = as<int16_t>(simd::zip_low(as<uint64_t>(v[i]), as<uint64_t>(v[i + 2])));
@@ -73,28 +88,41 @@ VORLEX_INLINE void inverse_4x4_pair(int16_t* coefficients, i16x8* rows, i16x8 dc
   for (int i = 0; i < 4; ++i) rows[i] = simd::shift_right_round<kResidualShift>(turned[i]);
 }
 
-// Whether any coefficient but the first of an 8x8 block, as take_columns() gives it, is not zero.
-VORLEX_INLINE bool has_ac(const i16x8 (&columns)[8]) {
-  i16x8 others = columns[0] & i16x8{0, -1, -1, -1, -1, -1, -1, -1};
+// Whether any coefficient but the first of the 8x8 blocks, as take_columns() gives them, is not zero.
+template <class V>
+VORLEX_INLINE bool has_ac(const V (&columns)[8]) {
+  alignas(32) static constexpr int16_t kAcLanes[16] = {0, -1, -1, -1, -1, -1, -1, -1, 0, -1, -1, -1, -1, -1, -1, -1};
+  V others = columns[0] & simd::load<V>(kAcLanes);
 #pragma GCC unroll 8
   for (int i = 1; i < 8; ++i) others |= columns[i];
   return simd::any(others);
 }
 
-VORLEX_INLINE Residual q264t_it_l_i8(Quadrant& coefficients) {
-  Residual residual;
+// The first lane of each half of 128 bits, in all lanes of that half.
+template <class V>
+VORLEX_INLINE V spread_first_lanes(V v) {
+  if constexpr (simd::kLanes<V> == simd::kLanes<i16x8>) {
+    return __builtin_shufflevector(v, v, 0, 0, 0, 0, 0, 0, 0, 0);
+  } else {
+    return __builtin_shufflevector(v, v, 0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8, 8, 8, 8);
+  }
+}
+
+// `coefficients` is the first of the quadrants that V takes.
+template <class V = i16x8>
+VORLEX_INLINE ResidualOf<V> q264t_it_l_i8(int16_t* coefficients) {
+  ResidualOf<V> residual;
   take_columns(coefficients, residual.rows);
   // Many coded blocks of an intra picture have a DC coefficient alone, which the transform spreads unchanged.
   if (!has_ac(residual.rows)) {
-    const i16x8 dc = __builtin_shufflevector(residual.rows[0], residual.rows[0], 0, 0, 0, 0, 0, 0, 0, 0);
-    const i16x8 row = simd::shift_right_round<kResidualShift>(dc);
+    const V row = simd::shift_right_round<kResidualShift>(spread_first_lanes(residual.rows[0]));
     return {row, row, row, row, row, row, row, row};
   }
   butterfly_8(residual.rows);
   simd::transpose(residual.rows);
   butterfly_8(residual.rows);
 #pragma GCC unroll 8
-  for (i16x8& row : residual.rows) row = simd::shift_right_round<kResidualShift>(row);
+  for (V& row : residual.rows) row = simd::shift_right_round<kResidualShift>(row);
   return residual;
 }
 
@@ -112,14 +140,27 @@ VORLEX_INLINE Residual spread_dc(QuadrantDc dc) {
   return {upper, upper, upper, upper, lower, lower, lower, lower};
 }
 
-// The four 4x4 blocks of a quadrant, and their DC coefficients where these were coded apart.
+// The four 4x4 blocks of a quadrant, and their DC coefficients where these were coded apart; both pairs at once where
+// a vector holds them.
+template <class Wide = simd::Native<int16_t>>
 VORLEX_INLINE Residual q264t_it_l(Quadrant& coefficients, QuadrantDc dc = {}) {
   using simd::as, simd::u32x4;
   const i16x8 spaced = simd::zip_low(simd::load_half<i16x8>(&dc), i16x8{});
+  const i16x8 upper_dc = as<int16_t>(simd::zip_low(as<uint32_t>(spaced), u32x4{}));
+  const i16x8 lower_dc = as<int16_t>(simd::zip_high(as<uint32_t>(spaced), u32x4{}));
   Residual residual;
-  inverse_4x4_pair(coefficients, residual.rows, as<int16_t>(simd::zip_low(as<uint32_t>(spaced), u32x4{})));
-  inverse_4x4_pair(coefficients + block_place(2), residual.rows + 4,
-                   as<int16_t>(simd::zip_high(as<uint32_t>(spaced), u32x4{})));
+  if constexpr (simd::kLanes<Wide> == 2 * simd::kLanes<i16x8>) {
+    Wide rows[4];
+    inverse_4x4_pair(coefficients, rows, simd::join(upper_dc, lower_dc));
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
+      residual.rows[i] = simd::half<0>(rows[i]);
+      residual.rows[4 + i] = simd::half<1>(rows[i]);
+    }
+  } else {
+    inverse_4x4_pair(coefficients, residual.rows, upper_dc);
+    inverse_4x4_pair(coefficients + block_place(2), residual.rows + 4, lower_dc);
+  }
   return residual;
 }
 
