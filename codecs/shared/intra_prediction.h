@@ -103,10 +103,19 @@ constexpr Tap horizontal_up(int x, int y) {
   return x % 2 == 0 ? mean_of(lane + 1, lane) : smoothed(lane);
 }
 
+// The builds with 256-bit vectors, on x86-64, have no instruction for the floor of a mean but do have three operands.
+// There that of the outer taps is the complement of the rounded mean of their complements, looked up in the complement
+// of the edge: one instruction fewer, and no constant of ones, which the compiler makes again at each block.
 VORLEX_INLINE u8x16 predict_4x4(u8x16 edge, const Taps4x4& taps) {
-  using simd::load, simd::lookup;
-  return smooth(lookup(edge, load<u8x16>(taps.lanes[0])), lookup(edge, load<u8x16>(taps.lanes[1])),
-                lookup(edge, load<u8x16>(taps.lanes[2])));
+  using simd::avg_round, simd::load, simd::lookup;
+  const u8x16 middle = lookup(edge, load<u8x16>(taps.lanes[1]));
+  if constexpr (sizeof(simd::Native<uint8_t>) > sizeof(u8x16)) {
+    const u8x16 complement = ~edge;
+    const u8x16 outer =
+        ~avg_round(lookup(complement, load<u8x16>(taps.lanes[0])), lookup(complement, load<u8x16>(taps.lanes[2])));
+    return avg_round(outer, middle);
+  }
+  return smooth(lookup(edge, load<u8x16>(taps.lanes[0])), middle, lookup(edge, load<u8x16>(taps.lanes[2])));
 }
 
 // The mean of the four samples above and the four to the left. On x86-64 it stays in the vector registers, as the way
