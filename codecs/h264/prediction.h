@@ -146,7 +146,7 @@ VORLEX_INLINE Block8x8 q264t_ipred_8x8_l(u8x16 left, int corner, u8x16 top, int 
 
   // 8.3.2.2.1. Without the corner, each side repeats its own first sample.
   const bool has_corner = (neighbours & kAboveLeft) != 0;
-  const u8x16 from_corner = slide<15>(simd::splat<u8x16>(has_corner ? corner : top[0]), top);
+  const u8x16 from_corner = has_corner ? slide<15>(simd::splat<u8x16>(corner), top) : lookup(top, kBefore);
   const u8x16 smooth_top = smooth(from_corner, top, lookup(top, kAfter));
   if (mode == kVertical) {
     const u8x16 rows = simd::as<uint8_t>(simd::zip_low(as<uint64_t>(smooth_top), as<uint64_t>(smooth_top)));
