@@ -140,7 +140,10 @@ VORLEX_INLINE u8x16 right_column_8x8(const Block8x8& block) {
 // `left` as load_left_8x8() gives it, `corner` the sample above and left of the block, and `top` the 16 samples above
 // the block and beyond it.
 VORLEX_INLINE Block8x8 q264t_ipred_8x8_l(u8x16 left, int corner, u8x16 top, int mode, int neighbours) {
-  using intra::smooth, simd::as, simd::lookup, simd::slide;
+  using simd::as, simd::lookup, simd::slide;
+  const auto smooth = [](u8x16 a, u8x16 b, u8x16 c) {
+    return intra::kSmoothsComplements ? intra::smooth_complements(~a, b, ~c) : intra::smooth(a, b, c);
+  };
   constexpr u8x16 kBefore = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
   constexpr u8x16 kAfter = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15};
 

@@ -104,16 +104,23 @@ constexpr Tap horizontal_up(int x, int y) {
 }
 
 // The builds with 256-bit vectors, on x86-64, have no instruction for the floor of a mean but do have three operands.
-// There that of the outer taps is the complement of the rounded mean of their complements, looked up in the complement
-// of the edge: one instruction fewer, and no constant of ones, which the compiler makes again at each block.
+// There the floor of the mean of the outer samples is the complement of the rounded mean of their complements: as
+// many instructions or fewer, and no constant of ones, which the compiler makes again at each block.
+inline constexpr bool kSmoothsComplements = sizeof(simd::Native<uint8_t>) > sizeof(u8x16);
+
+// smooth() of the complements of a and c.
+VORLEX_INLINE u8x16 smooth_complements(u8x16 not_a, u8x16 b, u8x16 not_c) {
+  return simd::avg_round(~simd::avg_round(not_a, not_c), b);
+}
+
+// The outer taps are looked up in the complement of the edge, where kSmoothsComplements.
 VORLEX_INLINE u8x16 predict_4x4(u8x16 edge, const Taps4x4& taps) {
-  using simd::avg_round, simd::load, simd::lookup;
+  using simd::load, simd::lookup;
   const u8x16 middle = lookup(edge, load<u8x16>(taps.lanes[1]));
-  if constexpr (sizeof(simd::Native<uint8_t>) > sizeof(u8x16)) {
+  if constexpr (kSmoothsComplements) {
     const u8x16 complement = ~edge;
-    const u8x16 outer =
-        ~avg_round(lookup(complement, load<u8x16>(taps.lanes[0])), lookup(complement, load<u8x16>(taps.lanes[2])));
-    return avg_round(outer, middle);
+    return smooth_complements(lookup(complement, load<u8x16>(taps.lanes[0])), middle,
+                              lookup(complement, load<u8x16>(taps.lanes[2])));
   }
   return smooth(lookup(edge, load<u8x16>(taps.lanes[0])), middle, lookup(edge, load<u8x16>(taps.lanes[2])));
 }
