@@ -17,11 +17,12 @@ namespace vorlex::h264 {
 
 using CabacWord = uintptr_t;
 
-// A context carries its row of Table 9-44, which takes one load off the path to each bin, and its state, 2 * pStateIdx
-// + valMPS. On ARM, where a byte load with a register offset is one instruction, the row is the low four bytes and the
-// state the high half. On x86-64 the word has four slots of 16 bits, one for each qCodIRangeIdx, with the LPS range in
-// the low byte, and the state in its top seven bits. So two shifts bring a range to the top of a register, and the
-// state comes in the same load.
+// A context carries its row of Table 9-44, which takes one load off the path to each bin, and its state. On ARM, where
+// a byte load with a register offset is one instruction, the row is the low four bytes and the state, 2 * pStateIdx +
+// valMPS, the high half. On x86-64 the word has four slots of 16 bits, one for each qCodIRangeIdx, with the LPS range
+// in the low byte, and the state, 64 * valMPS + pStateIdx, in its top seven bits. So two shifts bring a range to the
+// top of a register, and the state comes in the same load: the sign of the word is valMPS, and its top byte is twice
+// the state, which is where the state's two successors stand.
 struct alignas(8) CabacContext {
   static constexpr int kSlotBits = 16;
   static constexpr int kStateShift = 57;
@@ -31,8 +32,13 @@ struct alignas(8) CabacContext {
 
 inline constexpr int kCabacStates = 128;
 
+// The state of pStateIdx `index` and valMPS `mps`, as the context word holds it.
+constexpr int state_number(int index, int mps) {
+  return simd::kFewerScalarInstructions ? 2 * index + mps : 64 * mps + index;
+}
+
 constexpr CabacContext make_context(int index, int mps) {
-  const uint64_t state = 2 * static_cast<uint64_t>(index) + static_cast<uint64_t>(mps);
+  const auto state = static_cast<uint64_t>(state_number(index, mps));
   if constexpr (simd::kFewerScalarInstructions) return {std::bit_cast<uint32_t>(kRangeLps[index]) | state << 32};
   uint64_t packed = state << CabacContext::kStateShift;
   for (int i = 0; i < 4; ++i) packed |= uint64_t{kRangeLps[index][i]} << CabacContext::kSlotBits * i;
@@ -42,11 +48,12 @@ constexpr CabacContext make_context(int index, int mps) {
 // By state: after the more and after the less probable symbol.
 inline constexpr auto q264td_tbl_cabac_state = [] {
   std::array<CabacContext, 2 * kCabacStates> next = {};
-  for (int state = 0; state < kCabacStates; ++state) {
-    const int index = state / 2;
-    const int mps = state % 2;
-    next[2 * state] = make_context(kNextState[index][0], mps);
-    next[2 * state + 1] = make_context(kNextState[index][1], index == 0 ? 1 - mps : mps);
+  for (int index = 0; index < kCabacStates / 2; ++index) {
+    for (int mps = 0; mps < 2; ++mps) {
+      const int state = state_number(index, mps);
+      next[2 * state] = make_context(kNextState[index][0], mps);
+      next[2 * state + 1] = make_context(kNextState[index][1], index == 0 ? 1 - mps : mps);
+    }
   }
   return next;
 }();
@@ -136,8 +143,7 @@ class CabacEngine {
 
   // On x86-64 only: the bin as a mask, all ones where it is 0, so that masks may choose by it without a branch.
   VORLEX_INLINE CabacWord cabac_decode_zero_mask(CabacContext& context, uint64_t packed) {
-    const CabacWord mps_is_zero = (static_cast<CabacWord>(packed >> CabacContext::kStateShift) & 1) - 1;
-    return decode_lps(context, packed) ^ mps_is_zero;
+    return ~static_cast<CabacWord>(static_cast<int64_t>(packed ^ decode_lps(context, packed)) >> 63);
   }
 
   // No branch depends on the bin. `packed` is what ahead() gave for the context.
@@ -209,22 +215,21 @@ class CabacEngine {
   // shift to the top drops the slots above; the rotation that finds the slot leaves the word as it is, where a shift
   // would take a copy.
   VORLEX_INLINE int decode_chained(CabacContext& context, uint64_t packed) {
-    const auto state = static_cast<CabacWord>(packed >> CabacContext::kStateShift);
-    return static_cast<int>((state ^ decode_lps(context, packed)) & 1);
+    return static_cast<int>((packed ^ decode_lps(context, packed)) >> 63);
   }
 
   // All ones where the bin is the less probable symbol, none elsewhere.
   VORLEX_INLINE CabacWord decode_lps(CabacContext& context, uint64_t packed) {
     // The slot's place is qCodIRangeIdx, bits 7 and 6 of codIRange, times 16.
     static_assert(CabacContext::kSlotBits == 16);
-    const auto state = static_cast<CabacWord>(packed >> CabacContext::kStateShift);
+    const auto twice_state = static_cast<CabacWord>(packed >> (CabacContext::kStateShift - 1));
     const auto lps_range = static_cast<CabacWord>(packed >> (std::rotr(range_, kWordBits - 7) & 48)) << kUnitShift;
     CabacWord range = range_;
     CabacWord offset = offset_;
     const CabacWord is_lps = simd::keep_if_below_rest(offset, range, lps_range);
     range_ = range;
     offset_ = offset;
-    context = q264td_tbl_cabac_state[2 * state - is_lps];
+    context = q264td_tbl_cabac_state[twice_state - is_lps];
     renormalise();
     return is_lps;
   }
