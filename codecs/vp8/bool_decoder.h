@@ -1,6 +1,7 @@
 // The boolean entropy decoder of RFC 6386 section 7.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -25,7 +26,7 @@ struct WordOdds {
   uintptr_t packed;
 
   static constexpr WordOdds of(uint32_t probability) {
-    return {probability | uintptr_t{256 - probability} << (8 * sizeof(uintptr_t) - 16)};
+    return {probability | uintptr_t{256 - probability} << (sizeof(uintptr_t) == 4 ? 16 : 40)};
   }
 };
 
@@ -38,8 +39,11 @@ class qvp8td_bool_dec {
   // One decision; `probability` is that of false, in 256ths, or its Odds or WordOdds.
   template <class Probability>
   VORLEX_INLINE bool read(Probability probability) {
-    const Window split = normalise_and_split(probability);
-    if (value_ >= split) {
+    // On x86-64 the branch does not wait for the bits below the split's byte to be cleared: the value's are set for
+    // the comparison instead, which then depends on the bytes alone.
+    const Window rough = rough_split(probability);
+    const Window split = rough & kFullRange;
+    if ((kWide ? value_ | kBelowRange : value_) >= (kWide ? rough : split)) {
       value_ -= split;
       range_ -= split;
       return true;
@@ -102,46 +106,59 @@ class qvp8td_bool_dec {
 
  private:
   using Window = unsigned long;  // As wide as a register.
-  static constexpr int kTopByte = 8 * (sizeof(Window) - 1);
+  static constexpr bool kWide = sizeof(Window) == 8;
+  // Where the range's byte lies. A 64-bit window keeps a byte free above it, so that the range times a probability
+  // fits, and a decision needs no shift before its multiplication.
+  static constexpr int kTopByte = kWide ? 48 : 24;
+  static constexpr int kFreeBits = 8 * sizeof(Window) - 8 - kTopByte;
   static constexpr Window kFullRange = Window{255} << kTopByte;
+  static constexpr Window kBelowRange = (Window{1} << kTopByte) - 1;
+  static_assert(kTopByte - 8 == (sizeof(uintptr_t) == 4 ? 16 : 40), "WordOdds puts the complement here");
 
   // The odds of a sign or of a flag in a header: one half.
   struct Even {};
   static constexpr Even kEven = {};
 
-  VORLEX_INLINE Window normalise_and_split(uint32_t probability) {
-    return normalise_and_split(probability, Window{256 - probability} << (kTopByte - 8));
+  // The split in the range's byte. A rough split has other bits below that byte.
+  template <class Probability>
+  VORLEX_INLINE Window normalise_and_split(Probability probability) {
+    return rough_split(probability) & kFullRange;
   }
 
-  // Times the range shifted down by 8, the packed odds give the probability's product alone: the complement's passes
-  // beyond the window's top. Shifted to just below the top byte, they give the complement, their other bits too low
-  // to matter.
-  VORLEX_INLINE Window normalise_and_split(Odds odds) {
-    return normalise_and_split(odds.packed, Window{odds.packed} << (kTopByte - 24));
+  VORLEX_INLINE Window rough_split(uint32_t probability) {
+    return rough_split(probability, Window{256 - probability} << (kTopByte - 8));
   }
 
-  VORLEX_INLINE Window normalise_and_split(WordOdds odds) { return normalise_and_split(odds.packed, odds.packed); }
+  // Times the range, the packed odds give the probability's product alone: the complement's passes beyond the window's
+  // top. Shifted to just below the range's byte, they give the complement, their other bits too low to matter.
+  VORLEX_INLINE Window rough_split(Odds odds) {
+    return rough_split(odds.packed, Window{odds.packed} << (kTopByte - 24));
+  }
+
+  VORLEX_INLINE Window rough_split(WordOdds odds) { return rough_split(odds.packed, odds.packed); }
 
   // A decision leaves its normalisation to the next. A 64-bit window multiplies before normalising, so that the
-  // multiplication need not wait for it; a 32-bit one, as on 32-bit ARM, after, which saves an instruction.
-  // `complement` is 256 minus the probability, just below the top byte, and what lies lower than that is ignored.
-  VORLEX_INLINE Window normalise_and_split(Window multiplier, Window complement) {
-    const Window early_product = (range_ >> 8) * multiplier;
+  // multiplication need not wait for it, and one shift then both normalises the product and drops its low byte; a
+  // 32-bit one, as on 32-bit ARM, multiplies after, which saves an instruction.
+  // `complement` is 256 minus the probability, just below the range's byte, and what lies lower than that is ignored.
+  VORLEX_INLINE Window rough_split(Window multiplier, Window complement) {
+    const Window early_product = range_ * multiplier;
     const int shift = normalise();
-    const Window product = sizeof(Window) == 4 ? (range_ >> 8) * multiplier : early_product << shift;
-    // 1 + ((range - 1) * probability >> 8), in the top byte.
-    return (product + complement) & kFullRange;
+    const Window product = kWide ? early_product >> (8 - shift) : (range_ >> 8) * multiplier;
+    // 1 + ((range - 1) * probability >> 8), in the range's byte.
+    return product + complement;
   }
 
-  // At even odds that is (range + 1) / 2, which a shift gives, as the range has no bits below its top byte.
-  VORLEX_INLINE Window normalise_and_split(Even /*odds*/) {
+  // At even odds that is (range + 1) / 2, which a shift gives, as the range has no bits below its byte.
+  VORLEX_INLINE Window rough_split(Even /*odds*/) {
     normalise();
-    return ((range_ >> 1) + (Window{1} << (kTopByte - 1))) & kFullRange;
+    return (range_ >> 1) + (Window{1} << (kTopByte - 1));
   }
 
-  // Shifts the range up to fill its top byte, and gives by how much.
+  // Shifts the range up to fill its byte, and gives by how much. The value stays below the range in any stream that an
+  // encoder wrote, so never reaches the free byte; one that starts with a byte of 255 is noise, and decodes to noise.
   VORLEX_INLINE int normalise() {
-    const int shift = __builtin_clzl(range_);
+    const int shift = __builtin_clzl(range_) - kFreeBits;
     range_ <<= shift;
     value_ <<= shift;
     spare_bits_ -= shift;
@@ -151,23 +168,25 @@ class qvp8td_bool_dec {
     return shift;
   }
 
-  // Takes all but one byte of a window. The top byte has 0 to 7 bits left.
+  // Takes as many whole bytes as fit below the range's byte. That byte has 0 to 7 bits left.
   VORLEX_INLINE void qvp8td_bool_decoder_fill() {
+    constexpr int kBytes = kTopByte / 8;
     Window bytes = 0;
     if (end_ - next_ >= ptrdiff_t{sizeof(Window)}) [[likely]] {
-      bytes = load_be<Window>(next_) & ~Window{0xFF};
-      next_ += sizeof(Window) - 1;
+      bytes = load_be<Window>(next_) & ~((Window{1} << (8 * (sizeof(Window) - kBytes))) - 1);
+      next_ += kBytes;
     } else {
-      bytes = load_tail<Window>(end_, next_ - end_, kTopByte);
-      next_ = end_;
+      const ptrdiff_t count = std::min<ptrdiff_t>(end_ - next_, kBytes);
+      next_ += count;
+      bytes = load_tail<Window>(next_, -count, 8 * (sizeof(Window) - 1));
     }
-    value_ |= bytes >> (spare_bits_ + 8);
+    value_ |= bytes >> (spare_bits_ + 8 + kFreeBits);
     spare_bits_ += kTopByte;
   }
 
-  Window value_ = 0;           // The next bit is the top one.
-  Window range_ = kFullRange;  // In the top byte; never 0.
-  int spare_bits_ = -8;        // How many bits of the value are valid beyond its top byte.
+  Window value_ = 0;           // The next bit is the top one of the range's byte.
+  Window range_ = kFullRange;  // In its byte; never 0.
+  int spare_bits_ = -8;        // How many bits of the value are valid below the range's byte.
   const uint8_t* next_ = nullptr;
   const uint8_t* end_ = nullptr;
 };
