@@ -1,6 +1,8 @@
 // Intra prediction (RFC 6386 section 12): the shared predictors, and those that only VP8 has.
 #pragma once
 
+#include <array>
+
 #include "codecs/shared/intra_prediction.h"
 #include "codecs/vp8/macroblock.h"
 #include "platform/compiler.h"
@@ -69,22 +71,44 @@ inline constexpr intra::Taps4x4 kSubblockTaps[kSubblockModes] = {
     intra::make_taps(intra::horizontal_up),
 };
 
+// A sub-block mode's taps, and which of true motion, the smoothed sample and the mean it takes, a mask for each.
+struct SubblockPredictor {
+  intra::Taps4x4 taps;
+  alignas(16) uint8_t true_motion[16];
+  alignas(16) uint8_t smoothed[16];
+  alignas(16) uint8_t mean[16];
+};
+
+// By SubblockMode.
+inline constexpr auto kSubblockPredictors = [] {
+  std::array<SubblockPredictor, kSubblockModes> predictors = {};
+  const auto all_if = [](bool is) { return static_cast<uint8_t>(is ? 0xFF : 0); };
+  for (int mode = 0; mode < kSubblockModes; ++mode) {
+    SubblockPredictor& predictor = predictors[mode];
+    predictor.taps = kSubblockTaps[mode];
+    for (int i = 0; i < 16; ++i) {
+      predictor.true_motion[i] = all_if(mode == kBTm);
+      predictor.smoothed[i] = all_if(mode != kBTm && mode != kBDc);
+      predictor.mean[i] = all_if(mode == kBDc);
+    }
+  }
+  return predictors;
+}();
+
 // The prediction of a sub-block, row after row. The modes follow no pattern that a branch predictor learns, so where
-// masks stand in for selections, the mode's three taps give both true motion and the smoothed sample, and masks choose
-// among those and the mean.
+// masks stand in for selections, the mode's three taps give both true motion and the smoothed sample, and its masks
+// choose among those and the mean.
 VORLEX_INLINE u8x16 qvp8t_ipred_4x4_l(u8x16 edge, SubblockMode mode) {
-  using simd::as, simd::load, simd::lookup, simd::splat;
+  using simd::load, simd::lookup;
   if constexpr (!simd::kFewerScalarInstructions) {
-    const intra::Taps4x4& taps = kSubblockTaps[mode];
-    const u8x16 a = lookup(edge, load<u8x16>(taps.lanes[0]));
-    const u8x16 b = lookup(edge, load<u8x16>(taps.lanes[1]));
-    const u8x16 c = lookup(edge, load<u8x16>(taps.lanes[2]));
-    const auto modes = splat<u8x16>(mode);
-    const auto is_dc = as<uint8_t>(modes == splat<u8x16>(kBDc));
-    const auto is_tm = as<uint8_t>(modes == splat<u8x16>(kBTm));
+    const SubblockPredictor& predictor = kSubblockPredictors[mode];
+    const u8x16 a = lookup(edge, load<u8x16>(predictor.taps.lanes[0]));
+    const u8x16 b = lookup(edge, load<u8x16>(predictor.taps.lanes[1]));
+    const u8x16 c = lookup(edge, load<u8x16>(predictor.taps.lanes[2]));
     // Each is masked as soon as it is ready, so that the last, the mean, waits for one AND and one OR.
-    return (true_motion(a, b, c) & is_tm) | (intra::smooth(a, b, c) & ~(is_dc | is_tm)) |
-           (intra::predict_dc_4x4(edge) & is_dc);
+    return (true_motion(a, b, c) & load<u8x16>(predictor.true_motion)) |
+           (intra::smooth(a, b, c) & load<u8x16>(predictor.smoothed)) |
+           (intra::predict_dc_4x4(edge) & load<u8x16>(predictor.mean));
   }
   if (mode == kBDc) return intra::predict_dc_4x4(edge);
   if (mode != kBTm) return intra::predict_4x4(edge, kSubblockTaps[mode]);
