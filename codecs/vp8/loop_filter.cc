@@ -221,6 +221,16 @@ void dbf_simple(Plane luma, bool outer_edge, bool inner_edges, const Limits& lim
   }
 }
 
+// The four bytes at word kWord of each of four rows, in one vector; a 256-bit vector does so in each of its halves.
+template <int kWord, class V>
+VORLEX_INLINE V word_of_rows(const V* rows) {
+  const auto zip_words = [](auto a, auto b) { return kWord >= 2 ? zip_high(a, b) : zip_low(a, b); };
+  const auto upper = zip_words(as<uint32_t>(rows[0]), as<uint32_t>(rows[1]));
+  const auto lower = zip_words(as<uint32_t>(rows[2]), as<uint32_t>(rows[3]));
+  const auto both = as<uint64_t>(upper);
+  return as<Lane<V>>(kWord % 2 == 1 ? zip_high(both, as<uint64_t>(lower)) : zip_low(both, as<uint64_t>(lower)));
+}
+
 // A macroblock's luma, or its two chroma blocks side by side.
 struct LumaBlock {
   static constexpr int kSide = 16;
@@ -240,12 +250,7 @@ struct LumaBlock {
   template <class V>
   static VORLEX_INLINE void last_columns(const V (&rows)[kSide], V (&quarters)[4]) {
 #pragma GCC unroll 4
-    for (int i = 0; i < 4; ++i) {
-      const V* const four = rows + 4 * i;
-      const auto upper = zip_high(as<uint32_t>(four[0]), as<uint32_t>(four[1]));
-      const auto lower = zip_high(as<uint32_t>(four[2]), as<uint32_t>(four[3]));
-      quarters[i] = as<Lane<V>>(zip_high(as<uint64_t>(upper), as<uint64_t>(lower)));
-    }
+    for (int i = 0; i < 4; ++i) quarters[i] = word_of_rows<3>(rows + 4 * i);
   }
 };
 
@@ -271,13 +276,8 @@ struct ChromaBlocks {
   static VORLEX_INLINE void last_columns(const V (&rows)[kSide], V (&quarters)[4]) {
 #pragma GCC unroll 2
     for (int i = 0; i < 2; ++i) {
-      const V* const four = rows + 4 * i;
-      const auto u_upper = zip_low(as<uint32_t>(four[0]), as<uint32_t>(four[1]));
-      const auto u_lower = zip_low(as<uint32_t>(four[2]), as<uint32_t>(four[3]));
-      const auto v_upper = zip_high(as<uint32_t>(four[0]), as<uint32_t>(four[1]));
-      const auto v_lower = zip_high(as<uint32_t>(four[2]), as<uint32_t>(four[3]));
-      quarters[i] = as<Lane<V>>(zip_high(as<uint64_t>(u_upper), as<uint64_t>(u_lower)));
-      quarters[2 + i] = as<Lane<V>>(zip_high(as<uint64_t>(v_upper), as<uint64_t>(v_lower)));
+      quarters[i] = word_of_rows<1>(rows + 4 * i);
+      quarters[2 + i] = word_of_rows<3>(rows + 4 * i);
     }
   }
 };
