@@ -95,11 +95,30 @@ inline constexpr auto kSubblockPredictors = [] {
   return predictors;
 }();
 
-// The prediction of a sub-block, row after row. The modes follow no pattern that a branch predictor learns, so where
-// masks stand in for selections, the mode's three taps give both true motion and the smoothed sample, and its masks
-// choose among those and the mean.
-VORLEX_INLINE u8x16 qvp8t_ipred_4x4_l(u8x16 edge, SubblockMode mode) {
+// The mean of a sub-block's sides on x86-64, where the sub-blocks of a row wait each for the one on its left: the row
+// above is summed apart, and the column on the left straight from the sub-block before, two steps sooner than from the
+// whole edge. `upper` holds the corner and then the row above; `left` the column upwards in lanes 12 to 15, and 0 in
+// lanes 8 to 11.
+struct SubblockMean {
+  simd::u16x8 above;  // the row's sum and the rounding, in 16-bit lane 4, where sum_halves() puts the left column's
+
+  static VORLEX_INLINE SubblockMean of_above(u8x16 upper) {
+    constexpr u8x16 kAboveInHighHalf = {128, 128, 128, 128, 128, 128, 128, 128, 1, 2, 3, 4, 128, 128, 128, 128};
+    return {simd::as<uint16_t>(simd::sum_halves(simd::lookup(upper, kAboveInHighHalf))) + 4};
+  }
+
+  VORLEX_INLINE u8x16 with_left(u8x16 left) const {
+    const auto sum = simd::as<uint16_t>(simd::sum_halves(left)) + above;
+    return simd::lookup(simd::as<uint8_t>(sum >> 3), simd::splat<u8x16>(8));
+  }
+};
+
+// The prediction of a sub-block, row after row, from `left` and `upper` as SubblockMean takes them. The modes follow no
+// pattern that a branch predictor learns, so where masks stand in for selections, the mode's three taps give both true
+// motion and the smoothed sample, and its masks choose among those and the mean.
+VORLEX_INLINE u8x16 qvp8t_ipred_4x4_l(u8x16 left, u8x16 upper, SubblockMode mode) {
   using simd::load, simd::lookup;
+  const u8x16 edge = simd::slide<16 - intra::kCornerLane>(left, upper);
   if constexpr (!simd::kFewerScalarInstructions) {
     const SubblockPredictor& predictor = kSubblockPredictors[mode];
     const u8x16 a = lookup(edge, load<u8x16>(predictor.taps.lanes[0]));
@@ -108,7 +127,7 @@ VORLEX_INLINE u8x16 qvp8t_ipred_4x4_l(u8x16 edge, SubblockMode mode) {
     // Each is masked as soon as it is ready, so that the last, the mean, waits for one AND and one OR.
     return (true_motion(a, b, c) & load<u8x16>(predictor.true_motion)) |
            (intra::smooth(a, b, c) & load<u8x16>(predictor.smoothed)) |
-           (intra::predict_dc_4x4(edge) & load<u8x16>(predictor.mean));
+           (SubblockMean::of_above(upper).with_left(left) & load<u8x16>(predictor.mean));
   }
   if (mode == kBDc) return intra::predict_dc_4x4(edge);
   if (mode != kBTm) return intra::predict_4x4(edge, kSubblockTaps[mode]);

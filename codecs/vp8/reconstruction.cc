@@ -123,8 +123,10 @@ VORLEX_INLINE u8x16 reconstruct_subblock_row(Plane at, u8x16 above, u8x16 above_
                                              BlockPair* pairs, const Dequantiser& factors, uint32_t coded,
                                              uint32_t has_ac) {
   // A sub-block's edge is the top lanes of `left` and then `upper`, which starts at the corner and goes on in `beyond`.
-  constexpr u8x16 kLastColumnUpwards = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15, 11, 7, 3};
-  u8x16 left = as<uint8_t>(splat<u32x4>(intra::load_column_upwards(at.at(-1, 0))));
+  // Past the first sub-block the other lanes of `left` are 0, as SubblockMean takes them on x86-64.
+  constexpr u8x16 kLastColumnUpwards = {128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 15, 11, 7, 3};
+  const uint32_t column = intra::load_column_upwards(at.at(-1, 0));
+  u8x16 left = as<uint8_t>(kFewerScalarInstructions ? splat<u32x4>(column) : u32x4{0, 0, 0, column});
   u8x16 upper = slide<15>(splat<u8x16>(at.row(-1)[-1]), above);
   u8x16 beyond = slide<15>(above, above_right);
 
@@ -142,7 +144,7 @@ VORLEX_INLINE u8x16 reconstruct_subblock_row(Plane at, u8x16 above, u8x16 above_
         transform_dc_only_apart(pairs[x / 2], factors, residual);
       }
     }
-    u8x16 block = qvp8t_ipred_4x4_l(slide<16 - intra::kCornerLane>(left, upper), modes[x]);
+    u8x16 block = qvp8t_ipred_4x4_l(left, upper, modes[x]);
     if (has_residual) block = add_residual(block, residual[x % 2 * 2], residual[x % 2 * 2 + 1]);
     blocks[x] = as<uint32_t>(block);
     left = lookup(block, kLastColumnUpwards);
