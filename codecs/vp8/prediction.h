@@ -27,6 +27,16 @@ VORLEX_INLINE void predict_true_motion(Plane block) {
   }
 }
 
+// The rows are walked one after the other, and sixteen of them one at a time: the compiler would otherwise work out
+// every row's address ahead, more than there are registers for, and keep them on the stack until the residual is added.
+template <int kSide>
+VORLEX_INLINE void fill_block(Plane block, u8x16 row) {
+  uint8_t* to = block.data;
+#pragma GCC unroll 16
+  for (int y = 0; y < kSide; ++y, to += block.stride)
+    intra::store_row<kSide>(kSide == 16 ? computed_here(to) : to, row);
+}
+
 // The luma of a macroblock, or both its chroma blocks.
 template <int kSide, class... Planes>
 VORLEX_INLINE void predict_blocks(Mode mode, bool has_above, bool has_left, Planes... blocks) {
@@ -34,9 +44,9 @@ VORLEX_INLINE void predict_blocks(Mode mode, bool has_above, bool has_left, Plan
   // and for the residuals after them, more than 32-bit ARM has registers for.
   (compute_here(blocks.data), ...);
   if (mode == kDcPred) {
-    (intra::predict_dc<kSide>(blocks, has_above, has_left), ...);
+    (fill_block<kSide>(blocks, intra::mean_of_sides<kSide>(blocks, has_above, has_left)), ...);
   } else if (mode == kVPred) {
-    (intra::predict_vertical<kSide>(blocks), ...);
+    (fill_block<kSide>(blocks, intra::load_row<kSide>(blocks.row(-1))), ...);
   } else if (mode == kHPred) {
     (intra::predict_horizontal<kSide>(blocks), ...);
   } else {
