@@ -189,13 +189,18 @@ VORLEX_INLINE void predict_horizontal(Plane block) {
   for (int y = 0; y < kSide; ++y) store_row<kSide>(block.row(y), simd::splat<u8x16>(block.row(y)[-1]));
 }
 
-// The mean of the sides that are there, or mid-grey. A missing side is not read.
+// The mean of the sides that are there, or mid-grey, in every lane. A missing side is not read.
 template <int kSide>
-VORLEX_INLINE void predict_dc(Plane block, bool has_above, bool has_left) {
+VORLEX_INLINE u8x16 mean_of_sides(ConstPlane block, bool has_above, bool has_left) {
   const int sum = (has_above ? simd::sum(load_row<kSide>(block.row(-1))) : 0) + (has_left ? sum_left<kSide>(block) : 0);
   const int shift = std::countr_zero(unsigned{kSide}) + (has_above && has_left ? 1 : 0);
   const int mean = has_above || has_left ? (sum + (1 << (shift - 1))) >> shift : kMidGrey;
-  fill_rows<kSide>(block, simd::splat<u8x16>(mean));
+  return simd::splat<u8x16>(mean);
+}
+
+template <int kSide>
+VORLEX_INLINE void predict_dc(Plane block, bool has_above, bool has_left) {
+  fill_rows<kSide>(block, mean_of_sides<kSide>(block, has_above, has_left));
 }
 
 struct Slope {

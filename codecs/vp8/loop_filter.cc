@@ -221,6 +221,16 @@ void dbf_simple(Plane luma, bool outer_edge, bool inner_edges, const Limits& lim
   }
 }
 
+// The four bytes at word kWord of each of four rows, in one vector; a 256-bit vector does so in each of its halves.
+template <int kWord, class V>
+VORLEX_INLINE V word_of_rows(const V* rows) {
+  const auto zip_words = [](auto a, auto b) { return kWord >= 2 ? zip_high(a, b) : zip_low(a, b); };
+  const auto upper = zip_words(as<uint32_t>(rows[0]), as<uint32_t>(rows[1]));
+  const auto lower = zip_words(as<uint32_t>(rows[2]), as<uint32_t>(rows[3]));
+  const auto both = as<uint64_t>(upper);
+  return as<Lane<V>>(kWord % 2 == 1 ? zip_high(both, as<uint64_t>(lower)) : zip_low(both, as<uint64_t>(lower)));
+}
+
 // A macroblock's luma, or its two chroma blocks side by side.
 struct LumaBlock {
   static constexpr int kSide = 16;
@@ -234,6 +244,13 @@ struct LumaBlock {
   template <class V>
   static VORLEX_INLINE void columns_to_rows(V (&samples)[kSide]) {
     transpose(samples);
+  }
+
+  // The last four samples of the rows, four rows to a vector, as the lines of a vertical edge load those before it.
+  template <class V>
+  static VORLEX_INLINE void last_columns(const V (&rows)[kSide], V (&quarters)[4]) {
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) quarters[i] = word_of_rows<3>(rows + 4 * i);
   }
 };
 
@@ -253,6 +270,16 @@ struct ChromaBlocks {
     transpose(samples);
     zip_halves(samples);
   }
+
+  // The same for rows that hold U and then V: those of U, then those of V.
+  template <class V>
+  static VORLEX_INLINE void last_columns(const V (&rows)[kSide], V (&quarters)[4]) {
+#pragma GCC unroll 2
+    for (int i = 0; i < 2; ++i) {
+      quarters[i] = word_of_rows<1>(rows + 4 * i);
+      quarters[2 + i] = word_of_rows<3>(rows + 4 * i);
+    }
+  }
 };
 
 // Each edge straight from the frame to eight vectors and back, which is all that NEON's registers hold with room for
@@ -269,27 +296,53 @@ VORLEX_INLINE void filter_edges(Block block, bool has_neighbour, bool inner_edge
 template <size_t kBlocks>
 using Across = Vector<uint8_t, 16 * kBlocks>;
 
+// What the last step of filter_rows() leaves of the blocks that it filtered, which lie to the left of the next step's:
+// their last four columns, as signed bytes in the form of LumaBlock::last_columns(), unless it filtered none.
+template <size_t kBlocks>
+struct LeftColumns {
+  Signed<Across<kBlocks>> quarters[4];
+  bool known = false;
+};
+
+// The lines before the blocks' first edge of that direction, as signed bytes: across a vertical edge those that
+// `left` holds, if it knows them.
+template <Edge kEdge, class Block, size_t kBlocks>
+VORLEX_INLINE void load_neighbour(const Block (&blocks)[kBlocks], const LeftColumns<kBlocks>* left,
+                                  Signed<Across<kBlocks>> (&p)[4]) {
+  if (kEdge == Edge::kVertical && left != nullptr && left->known) {
+#pragma GCC unroll 4
+    for (size_t i = 0; i < 4; ++i) p[i] = left->quarters[i];
+    transpose<16>(p);
+    return;
+  }
+  const auto lines = blocks[0].template lines<kEdge>(-2);
+  Across<kBlocks> loaded[4];
+  if constexpr (kBlocks == 1) {
+    lines.load(loaded);
+  } else {
+    lines.load_beside(blocks[1].template lines<kEdge>(-2), loaded);
+  }
+#pragma GCC unroll 4
+  for (size_t i = 0; i < 4; ++i) p[i] = to_signed(loaded[i]);
+}
+
 // Filters all edges of one direction in `own`, which holds the blocks' columns or rows as signed bytes.
 template <Edge kEdge, class Block, size_t kBlocks>
 VORLEX_INLINE void filter_edges(const Block (&blocks)[kBlocks], Signed<Across<kBlocks>> (&own)[Block::kSide],
-                                bool has_neighbour, const Limits& limits) {
+                                bool has_neighbour, const Limits& limits, const LeftColumns<kBlocks>* left = nullptr) {
   if (has_neighbour) {
     const auto lines = blocks[0].template lines<kEdge>(-2);
-    Across<kBlocks> p[4];
-    if constexpr (kBlocks == 1) {
-      lines.load(p);
-    } else {
-      lines.load_beside(blocks[1].template lines<kEdge>(-2), p);
-    }
-    Signed<Across<kBlocks>> samples[] = {to_signed(p[0]), to_signed(p[1]), to_signed(p[2]), to_signed(p[3]),
-                                         own[0],          own[1],          own[2],          own[3]};
+    Signed<Across<kBlocks>> p[4];
+    load_neighbour<kEdge>(blocks, left, p);
+    Signed<Across<kBlocks>> samples[] = {p[0], p[1], p[2], p[3], own[0], own[1], own[2], own[3]};
     MacroblockFilter::apply(samples + 4, limits);
+    Across<kBlocks> changed[4];
 #pragma GCC unroll 4
-    for (size_t i = 0; i < 4; ++i) p[i] = from_signed<Across<kBlocks>>(samples[i]);
+    for (size_t i = 0; i < 4; ++i) changed[i] = from_signed<Across<kBlocks>>(samples[i]);
     if constexpr (kBlocks == 1) {
-      lines.template store<4>(p);
+      lines.template store<4>(changed);
     } else {
-      lines.template store_beside<4>(blocks[1].template lines<kEdge>(-2), p);
+      lines.template store_beside<4>(blocks[1].template lines<kEdge>(-2), changed);
     }
     own[0] = samples[4];
     own[1] = samples[5];
@@ -300,10 +353,11 @@ VORLEX_INLINE void filter_edges(const Block (&blocks)[kBlocks], Signed<Across<kB
 }
 
 // Every sample may change, so the blocks are loaded and stored once for all their edges. Two blocks come as rows, which
-// columns_to_rows() turns into columns as well.
+// columns_to_rows() turns into columns as well. `left`, if given, tells the columns on the left if it knows them, and
+// then the blocks' own last ones.
 template <class Block, size_t kBlocks>
 VORLEX_INLINE void filter_whole_block(const Block (&blocks)[kBlocks], bool has_left, bool has_above,
-                                      const Limits& limits) {
+                                      const Limits& limits, LeftColumns<kBlocks>* left = nullptr) {
   constexpr int kMiddle = Block::kSide / 2;
   Across<kBlocks> own[Block::kSide];
   if constexpr (kBlocks == 1) {
@@ -316,9 +370,13 @@ VORLEX_INLINE void filter_whole_block(const Block (&blocks)[kBlocks], bool has_l
   Signed<Across<kBlocks>> held[Block::kSide];
 #pragma GCC unroll 16
   for (size_t i = 0; i < Block::kSide; ++i) held[i] = to_signed(own[i]);
-  filter_edges<Edge::kVertical>(blocks, held, has_left, limits);
+  filter_edges<Edge::kVertical>(blocks, held, has_left, limits, left);
   Block::columns_to_rows(held);
   filter_edges<Edge::kHorizontal>(blocks, held, has_above, limits);
+  if (left != nullptr) {
+    Block::last_columns(held, left->quarters);
+    left->known = true;
+  }
 #pragma GCC unroll 16
   for (size_t i = 0; i < Block::kSide; ++i) own[i] = from_signed<Across<kBlocks>>(held[i]);
   if constexpr (kBlocks == 1) {
@@ -442,12 +500,14 @@ VORLEX_INLINE Limits paired_limits(const Limits& upper, bool upper_inner, const 
   return limits;
 }
 
-// Two macroblocks that have both neighbours and share no samples, in the two halves of 256-bit vectors.
+// Two macroblocks that have both neighbours and share no samples, in the two halves of 256-bit vectors. `left` has
+// the columns of the luma and of the chroma blocks to their left, if the step before filtered those.
 template <class Wide = Native<uint8_t>>
-VORLEX_INLINE void dbf_normal(const LumaBlock (&luma)[2], const ChromaBlocks (&chroma)[2], const Limits& limits) {
+VORLEX_INLINE void dbf_normal(const LumaBlock (&luma)[2], const ChromaBlocks (&chroma)[2], const Limits& limits,
+                              LeftColumns<2> (&left)[2]) {
   if constexpr (sizeof(Wide) == 32) {
-    filter_whole_block(luma, true, true, limits);
-    filter_whole_block(chroma, true, true, limits);
+    filter_whole_block(luma, true, true, limits, &left[0]);
+    filter_whole_block(chroma, true, true, limits, &left[1]);
   }
 }
 
@@ -495,6 +555,7 @@ void LoopFilter::filter_rows(const Plane (&first)[3], bool has_above, std::span<
   }
   constexpr int kApart = 2;
   const int width = static_cast<int>(std::ssize(upper));
+  LeftColumns<2> left[2];
   for (int mb_x = 0; mb_x < width + kApart; ++mb_x) {
     const int lower_x = mb_x - kApart;
     if (mb_x < width && lower_x > 0) {
@@ -508,10 +569,11 @@ void LoopFilter::filter_rows(const Plane (&first)[3], bool has_above, std::span<
         dbf_normal({LumaBlock{first[0].at(x, 0)}, LumaBlock{below[0].at(lower_at, 0)}},
                    {ChromaBlocks{first[1].at(x / 2, 0), first[2].at(x / 2, 0)},
                     ChromaBlocks{below[1].at(lower_at / 2, 0), below[2].at(lower_at / 2, 0)}},
-                   paired_limits(a_limits, a.inner_edges, b_limits, b.inner_edges));
+                   paired_limits(a_limits, a.inner_edges, b_limits, b.inner_edges), left);
         continue;
       }
     }
+    left[0].known = left[1].known = false;
     if (mb_x < width) filter_row(first, true, upper, mb_x, mb_x + 1);
     if (lower_x >= 0) filter_row(below, true, lower, lower_x, lower_x + 1);
   }

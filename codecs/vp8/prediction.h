@@ -1,6 +1,8 @@
 // Intra prediction (RFC 6386 section 12): the shared predictors, and those that only VP8 has.
 #pragma once
 
+#include <array>
+
 #include "codecs/shared/intra_prediction.h"
 #include "codecs/vp8/macroblock.h"
 #include "platform/compiler.h"
@@ -25,6 +27,16 @@ VORLEX_INLINE void predict_true_motion(Plane block) {
   }
 }
 
+// The rows are walked one after the other, and sixteen of them one at a time: the compiler would otherwise work out
+// every row's address ahead, more than there are registers for, and keep them on the stack until the residual is added.
+template <int kSide>
+VORLEX_INLINE void fill_block(Plane block, u8x16 row) {
+  uint8_t* to = block.data;
+#pragma GCC unroll 16
+  for (int y = 0; y < kSide; ++y, to += block.stride)
+    intra::store_row<kSide>(kSide == 16 ? computed_here(to) : to, row);
+}
+
 // The luma of a macroblock, or both its chroma blocks.
 template <int kSide, class... Planes>
 VORLEX_INLINE void predict_blocks(Mode mode, bool has_above, bool has_left, Planes... blocks) {
@@ -32,9 +44,9 @@ VORLEX_INLINE void predict_blocks(Mode mode, bool has_above, bool has_left, Plan
   // and for the residuals after them, more than 32-bit ARM has registers for.
   (compute_here(blocks.data), ...);
   if (mode == kDcPred) {
-    (intra::predict_dc<kSide>(blocks, has_above, has_left), ...);
+    (fill_block<kSide>(blocks, intra::mean_of_sides<kSide>(blocks, has_above, has_left)), ...);
   } else if (mode == kVPred) {
-    (intra::predict_vertical<kSide>(blocks), ...);
+    (fill_block<kSide>(blocks, intra::load_row<kSide>(blocks.row(-1))), ...);
   } else if (mode == kHPred) {
     (intra::predict_horizontal<kSide>(blocks), ...);
   } else {
@@ -69,22 +81,63 @@ inline constexpr intra::Taps4x4 kSubblockTaps[kSubblockModes] = {
     intra::make_taps(intra::horizontal_up),
 };
 
-// The prediction of a sub-block, row after row. The modes follow no pattern that a branch predictor learns, so where
-// masks stand in for selections, the mode's three taps give both true motion and the smoothed sample, and masks choose
-// among those and the mean.
-VORLEX_INLINE u8x16 qvp8t_ipred_4x4_l(u8x16 edge, SubblockMode mode) {
-  using simd::as, simd::load, simd::lookup, simd::splat;
+// A sub-block mode's taps, and which of true motion, the smoothed sample and the mean it takes, a mask for each.
+struct SubblockPredictor {
+  intra::Taps4x4 taps;
+  alignas(16) uint8_t true_motion[16];
+  alignas(16) uint8_t smoothed[16];
+  alignas(16) uint8_t mean[16];
+};
+
+// By SubblockMode.
+inline constexpr auto kSubblockPredictors = [] {
+  std::array<SubblockPredictor, kSubblockModes> predictors = {};
+  const auto all_if = [](bool is) { return static_cast<uint8_t>(is ? 0xFF : 0); };
+  for (int mode = 0; mode < kSubblockModes; ++mode) {
+    SubblockPredictor& predictor = predictors[mode];
+    predictor.taps = kSubblockTaps[mode];
+    for (int i = 0; i < 16; ++i) {
+      predictor.true_motion[i] = all_if(mode == kBTm);
+      predictor.smoothed[i] = all_if(mode != kBTm && mode != kBDc);
+      predictor.mean[i] = all_if(mode == kBDc);
+    }
+  }
+  return predictors;
+}();
+
+// The mean of a sub-block's sides on x86-64, where the sub-blocks of a row wait each for the one on its left: the row
+// above is summed apart, and the column on the left straight from the sub-block before, two steps sooner than from the
+// whole edge. `upper` holds the corner and then the row above; `left` the column upwards in lanes 12 to 15, and 0 in
+// lanes 8 to 11.
+struct SubblockMean {
+  simd::u16x8 above;  // the row's sum and the rounding, in 16-bit lane 4, where sum_halves() puts the left column's
+
+  static VORLEX_INLINE SubblockMean of_above(u8x16 upper) {
+    constexpr u8x16 kAboveInHighHalf = {128, 128, 128, 128, 128, 128, 128, 128, 1, 2, 3, 4, 128, 128, 128, 128};
+    return {simd::as<uint16_t>(simd::sum_halves(simd::lookup(upper, kAboveInHighHalf))) + 4};
+  }
+
+  VORLEX_INLINE u8x16 with_left(u8x16 left) const {
+    const auto sum = simd::as<uint16_t>(simd::sum_halves(left)) + above;
+    return simd::lookup(simd::as<uint8_t>(sum >> 3), simd::splat<u8x16>(8));
+  }
+};
+
+// The prediction of a sub-block, row after row, from `left` and `upper` as SubblockMean takes them. The modes follow no
+// pattern that a branch predictor learns, so where masks stand in for selections, the mode's three taps give both true
+// motion and the smoothed sample, and its masks choose among those and the mean.
+VORLEX_INLINE u8x16 qvp8t_ipred_4x4_l(u8x16 left, u8x16 upper, SubblockMode mode) {
+  using simd::load, simd::lookup;
+  const u8x16 edge = simd::slide<16 - intra::kCornerLane>(left, upper);
   if constexpr (!simd::kFewerScalarInstructions) {
-    const intra::Taps4x4& taps = kSubblockTaps[mode];
-    const u8x16 a = lookup(edge, load<u8x16>(taps.lanes[0]));
-    const u8x16 b = lookup(edge, load<u8x16>(taps.lanes[1]));
-    const u8x16 c = lookup(edge, load<u8x16>(taps.lanes[2]));
-    const auto modes = splat<u8x16>(mode);
-    const auto is_dc = as<uint8_t>(modes == splat<u8x16>(kBDc));
-    const auto is_tm = as<uint8_t>(modes == splat<u8x16>(kBTm));
+    const SubblockPredictor& predictor = kSubblockPredictors[mode];
+    const u8x16 a = lookup(edge, load<u8x16>(predictor.taps.lanes[0]));
+    const u8x16 b = lookup(edge, load<u8x16>(predictor.taps.lanes[1]));
+    const u8x16 c = lookup(edge, load<u8x16>(predictor.taps.lanes[2]));
     // Each is masked as soon as it is ready, so that the last, the mean, waits for one AND and one OR.
-    return (true_motion(a, b, c) & is_tm) | (intra::smooth(a, b, c) & ~(is_dc | is_tm)) |
-           (intra::predict_dc_4x4(edge) & is_dc);
+    return (true_motion(a, b, c) & load<u8x16>(predictor.true_motion)) |
+           (intra::smooth(a, b, c) & load<u8x16>(predictor.smoothed)) |
+           (SubblockMean::of_above(upper).with_left(left) & load<u8x16>(predictor.mean));
   }
   if (mode == kBDc) return intra::predict_dc_4x4(edge);
   if (mode != kBTm) return intra::predict_4x4(edge, kSubblockTaps[mode]);

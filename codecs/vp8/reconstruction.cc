@@ -117,16 +117,77 @@ VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, const Dequantiser& fa
   }
 }
 
-// Four sub-blocks side by side, which stay in registers until all are done. `above` is the line above them, and the
-// result is their own last line.
-VORLEX_INLINE u8x16 reconstruct_subblock_row(Plane at, u8x16 above, u8x16 above_right, const SubblockMode* modes,
-                                             BlockPair* pairs, const Dequantiser& factors, uint32_t coded,
-                                             uint32_t has_ac) {
-  // A sub-block's edge is the top lanes of `left` and then `upper`, which starts at the corner and goes on in `beyond`.
-  constexpr u8x16 kLastColumnUpwards = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15, 11, 7, 3};
-  u8x16 left = as<uint8_t>(splat<u32x4>(intra::load_column_upwards(at.at(-1, 0))));
-  u8x16 upper = slide<15>(splat<u8x16>(at.row(-1)[-1]), above);
-  u8x16 beyond = slide<15>(above, above_right);
+// What a row of sub-blocks takes from above. On x86-64 each sub-block takes its upper edge from the two sub-blocks
+// above it, so that it need not wait for the whole row before; elsewhere, where an instruction weighs more than the
+// wait, the line above slides along the row, which takes fewer.
+class Above {
+ public:
+  static VORLEX_INLINE Above of(Plane luma) {
+    Above above = {};
+    above.line_ = load<u8x16>(luma.row(-1));
+    above.right_ = load_quarter(luma.row(-1) + 16);
+    if constexpr (!kFewerScalarInstructions) {
+      // The line stands for the sub-blocks above the first row.
+      above.blocks_[0] = slide<4>(u8x16{}, above.line_);
+      above.blocks_[1] = slide<8>(u8x16{}, above.line_);
+      above.blocks_[2] = slide<12>(u8x16{}, above.line_);
+      above.blocks_[3] = above.line_;
+      above.blocks_[4] = slide<4>(u8x16{}, above.right_);
+    }
+    return above;
+  }
+
+  // `corner` has the corner of the row's first sub-block in its last lane.
+  VORLEX_INLINE void start_row(u8x16 corner) {
+    if constexpr (kFewerScalarInstructions) {
+      upper_ = slide<15>(corner, line_);
+      beyond_ = slide<15>(line_, right_);
+    }
+  }
+
+  // The upper edge of sub-block x, from the corner on, as qvp8t_ipred_4x4_l() takes it. On x86-64 the corner is the
+  // last lane of `corner`.
+  VORLEX_INLINE u8x16 upper_of(u8x16 corner, int x) const {
+    if constexpr (kFewerScalarInstructions) return upper_;
+    return slide<15>(corner, slide<12>(blocks_[x], slide<12>(blocks_[x + 1], blocks_[x + 1])));
+  }
+
+  // Takes sub-block x, and gives what holds the corner of the next one on x86-64.
+  VORLEX_INLINE u8x16 take(int x, u8x16 block) {
+    if constexpr (kFewerScalarInstructions) {
+      upper_ = slide<4>(upper_, beyond_);
+      beyond_ = slide<4>(beyond_, beyond_);
+      return block;
+    }
+    const u8x16 corner = blocks_[x];
+    blocks_[x] = block;
+    return corner;
+  }
+
+  // Elsewhere than on x86-64, the row's last line.
+  VORLEX_INLINE void end_row(u8x16 last_line) { line_ = last_line; }
+
+ private:
+  // On x86-64: the four sub-blocks above, then the one above and to the right of the last, of which the last rows and
+  // the last lane count.
+  u8x16 blocks_[5];
+  u8x16 line_;
+  u8x16 right_;  // the samples above and to the right of the row's last sub-block
+  // Elsewhere, the upper edge of the next sub-block, and the samples above and to the right of the row after it.
+  u8x16 upper_;
+  u8x16 beyond_;
+};
+
+// Four sub-blocks side by side, which stay in registers until all are done; `above` then takes them.
+VORLEX_INLINE void reconstruct_subblock_row(Plane at, Above& above, const SubblockMode* modes, BlockPair* pairs,
+                                            const Dequantiser& factors, uint32_t coded, uint32_t has_ac) {
+  // A sub-block's edge is the top lanes of `left` and then its upper edge. Past the first sub-block the other lanes of
+  // `left` are 0, as SubblockMean takes them on x86-64.
+  constexpr u8x16 kLastColumnUpwards = {128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 15, 11, 7, 3};
+  const uint32_t column = intra::load_column_upwards(at.at(-1, 0));
+  auto left = as<uint8_t>(kFewerScalarInstructions ? splat<u32x4>(column) : u32x4{0, 0, 0, column});
+  auto corner = splat<u8x16>(at.row(-1)[-1]);
+  above.start_row(corner);
 
   u32x4 blocks[4];
   PairRows residual = {};
@@ -142,27 +203,23 @@ VORLEX_INLINE u8x16 reconstruct_subblock_row(Plane at, u8x16 above, u8x16 above_
         transform_dc_only_apart(pairs[x / 2], factors, residual);
       }
     }
-    u8x16 block = qvp8t_ipred_4x4_l(slide<16 - intra::kCornerLane>(left, upper), modes[x]);
+    u8x16 block = qvp8t_ipred_4x4_l(left, above.upper_of(corner, x), modes[x]);
     if (has_residual) block = add_residual(block, residual[x % 2 * 2], residual[x % 2 * 2 + 1]);
     blocks[x] = as<uint32_t>(block);
     left = lookup(block, kLastColumnUpwards);
-    upper = slide<4>(upper, beyond);
-    beyond = slide<4>(beyond, beyond);
+    corner = above.take(x, block);
   }
   transpose(blocks);
 #pragma GCC unroll 4
   for (int y = 0; y < 4; ++y) store(at.row(y), blocks[y]);
-  return as<uint8_t>(blocks[3]);
+  above.end_row(as<uint8_t>(blocks[3]));
 }
 
 void reconstruct_subblocks(Plane luma, const Macroblock& mb, Coefficients& coefficients) {
-  // Every row of sub-blocks takes the samples above and to its right from the line above the macroblock.
-  const u8x16 above_right = load_quarter(luma.row(-1) + 16);
-  auto above = load<u8x16>(luma.row(-1));
+  Above above = Above::of(luma);
   for (int y = 0; y < 16; y += 4) {
-    above =
-        reconstruct_subblock_row(luma.at(0, y), above, above_right, &mb.subblock_modes[y], &coefficients.pairs[y / 2],
-                                 coefficients.factors->y1, coefficients.coded >> y, coefficients.has_ac >> y);
+    reconstruct_subblock_row(luma.at(0, y), above, &mb.subblock_modes[y], &coefficients.pairs[y / 2],
+                             coefficients.factors->y1, coefficients.coded >> y, coefficients.has_ac >> y);
   }
 }
 
