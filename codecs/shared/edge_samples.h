@@ -134,8 +134,7 @@ class EdgeLines {
           simd::store_halves(walk.at, walk.at + walk.to_second, simd::half<0>(samples[i]));
           simd::store_halves(walk.at + walk.to_other, walk.at + walk.to_other_second, simd::half<1>(samples[i]));
         } else {
-          simd::store(walk.at, simd::half<0>(samples[i]));
-          simd::store(walk.at + walk.to_other, simd::half<1>(samples[i]));
+          simd::store_halves(walk.at, walk.at + walk.to_other, samples[i]);
         }
         walk.at += stride_;
       }

@@ -42,6 +42,7 @@
 //   load_half<V>, store_half         128 bits: the low 8 bytes; the rest is loaded as zeros
 //   load_quarters(p, q, r, s)        u8x16: four bytes from each place
 //   load_halves_and_step(p, q, n)    u8x16: eight bytes from each of two places, which then move on by n bytes
+//   store_halves(p, q, v)            the low half of v to p and the high half to q; on x86-64 also 256 bits
 //   store_quarter<n = 0>(p, v)       128 bits: the nth four bytes
 //   store_lane<n>(p, v)              i16: lane n
 //   load_widen<V>(p)                 bytes from memory, one to each 16-bit lane

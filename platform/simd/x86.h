@@ -485,9 +485,15 @@ VORLEX_INLINE void store_half(void* to, V v) {
 // The upper half is stored from its lane, which is one instruction; taken apart first, it was two.
 template <class V>
 VORLEX_INLINE void store_halves(void* low, void* high, V v) {
-  store_half(low, v);
-  const uint64_t upper = as<uint64_t>(v)[1];
-  std::memcpy(high, &upper, sizeof upper);
+  if constexpr (sizeof(V) == 16) {
+    store_half(low, v);
+    const uint64_t upper = as<uint64_t>(v)[1];
+    std::memcpy(high, &upper, sizeof upper);
+  }
+  VORLEX_IF_WIDE(else {
+    store(low, _mm256_castsi256_si128(as<long long>(v)));
+    store(high, _mm256_extracti128_si256(as<long long>(v), 1));
+  })
 }
 
 template <class V = u8x16, class Byte>

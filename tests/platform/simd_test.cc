@@ -322,6 +322,16 @@ TEST(Simd, LoadsAndStores) {
   store_lane<5>(&lane, i16x8{1, 2, 3, 4, 5, -6, 7, 8});
   EXPECT_EQ(lane, -6);
   EXPECT_EQ(written, (Memory{0, 21, 22, 23, 24, 25, 26, 27, 28, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 25, 26, 27, 28}));
+
+  // At the native width too, each half goes to its own place and nothing between them is written.
+  constexpr int kHalf = kLanes<Native<uint8_t>> / 2;
+  uint8_t placed[3 * kHalf] = {};
+  store_halves(&placed[2 * kHalf], &placed[0], load<Native<uint8_t>>(&source[1]));
+  for (int i = 0; i < kHalf; ++i) {
+    EXPECT_EQ(placed[2 * kHalf + i], source[1 + i]);
+    EXPECT_EQ(placed[i], source[1 + kHalf + i]);
+    EXPECT_EQ(placed[kHalf + i], 0);
+  }
 }
 
 }  // namespace
