@@ -62,6 +62,8 @@ VORLEX_INLINE bool skip_zeros(qvp8td_bool_dec& bits, const Odds*& probs, Odds& m
     const uint32_t step = probs[TokenReader::kNext].packed;
     const Odds next_odds = probs[step + 1];
     more_odds = probs[2];
+    // Else the compiler would load it after the decision, where it is used.
+    simd::fence(more_odds.packed);
     if (bits.read(odds)) return true;
     if (step == 0) return false;
     probs += step;
