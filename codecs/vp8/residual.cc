@@ -52,11 +52,39 @@ VORLEX_INLINE int read_large_magnitude(qvp8td_bool_dec& bits, const Odds* probs)
 
 constexpr int kLastPosition = 15;
 
+// On x86-64, reads the zero tokens from `probs` on and leaves it at the first that is not, or gives false if the block
+// ends first. Before each decision it loads the odds of both decisions that may follow, the next position's and those
+// of a magnitude of 2 or more, so that after a misprediction the next decision need not wait for a load. 32-bit ARM
+// has too few registers to hold them, and loads each after the decision before it.
+VORLEX_INLINE bool skip_zeros(qvp8td_bool_dec& bits, const Odds*& probs, Odds& more_odds) {
+  Odds odds = probs[1];
+  for (;;) {
+    const uint32_t step = probs[TokenReader::kNext].packed;
+    const Odds next_odds = probs[step + 1];
+    more_odds = probs[2];
+    // Else the compiler would load it after the decision, where it is used.
+    simd::fence(more_odds.packed);
+    if (bits.read(odds)) return true;
+    if (step == 0) return false;
+    probs += step;
+    odds = next_odds;
+  }
+}
+
+// The odds of a magnitude of 2 or more: on x86-64 those that skip_zeros loaded.
+VORLEX_INLINE Odds odds_of_more(const Odds* probs, const Odds& loaded) {
+  if constexpr (simd::kFewerScalarInstructions) return probs[2];
+  return loaded;
+}
+
 // Reads a block that is known not to be empty, from node 1 of `probs`, and gives 1 if it has tokens past its first
 // position, else 0.
 VORLEX_INLINE uint32_t read_tokens_from(qvp8td_bool_dec& bits, const Odds* probs, int16_t* block) {
   for (;;) {
-    if (!bits.read(probs[1])) {
+    Odds more_odds;
+    if constexpr (!simd::kFewerScalarInstructions) {
+      if (!skip_zeros(bits, probs, more_odds)) return 1;
+    } else if (!bits.read(probs[1])) {
       do {
         const uint32_t step = probs[TokenReader::kNext].packed;
         if (step == 0) return 1;
@@ -65,7 +93,7 @@ VORLEX_INLINE uint32_t read_tokens_from(qvp8td_bool_dec& bits, const Odds* probs
     }
     int magnitude = 1;
     int context = 1;
-    if (bits.read(probs[2])) {
+    if (bits.read(odds_of_more(probs, more_odds))) {
       magnitude = read_large_magnitude(bits, probs);
       context = 2;
     }

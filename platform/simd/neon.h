@@ -205,11 +205,17 @@ VORLEX_INLINE bool any(V a) {
   return vget_lane_u64(vreinterpret_u64_u8(vorr_u8(neon::low_bytes(a), neon::high_bytes(a))), 0) != 0;
 }
 
-// Each vector is taken as changed here, one after the other, so that what it holds is computed before and what uses it
-// after. No instruction comes of it.
+// Each vector or scalar is taken as changed here, one after the other, so that what it holds is computed before and
+// what uses it after. No instruction comes of it.
 template <class... V>
-VORLEX_INLINE void fence(V&... vectors) {
-  (..., [](auto& v) { asm volatile("" : "+w"(v)); }(vectors));
+VORLEX_INLINE void fence(V&... values) {
+  (..., [](auto& v) {
+    if constexpr (std::is_integral_v<std::remove_reference_t<decltype(v)>>) {
+      asm volatile("" : "+r"(v));
+    } else {
+      asm volatile("" : "+w"(v));
+    }
+  }(values));
 }
 
 // The compiler selects by condition here without a branch.

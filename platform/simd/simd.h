@@ -23,7 +23,8 @@
 //   sum(a)                           u8x16: the sum of all lanes
 //   sum_halves(a)                    u8x16 to u64x2: the sum of the lanes of each half
 //   any(a)                           whether any bit is set
-//   fence(a, ...)                    nothing, but the compiler computes the vectors before it and their uses after it
+//   fence(a, ...)                    nothing, but the compiler computes the vectors or scalars before it, and their
+//                                    uses after it
 //   keep_if_below(a, b, b')          words: all ones where a < b; elsewhere none, a becomes a - b and b becomes b'
 //   keep_if_below_rest(a, b, c)      words, where a < b: none where a < b - c, and b becomes b - c; elsewhere all
 //                                    ones, a becomes a - (b - c) and b becomes c

@@ -374,11 +374,17 @@ VORLEX_INLINE bool any(V a) {
   VORLEX_IF_WIDE(else return _mm256_testz_si256(as<long long>(a), as<long long>(a)) == 0;)
 }
 
-// Each vector is taken as changed here, one after the other, so that what it holds is computed before and what uses it
-// after. No instruction comes of it.
+// Each vector or scalar is taken as changed here, one after the other, so that what it holds is computed before and
+// what uses it after. No instruction comes of it.
 template <class... V>
-VORLEX_INLINE void fence(V&... vectors) {
-  (..., [](auto& v) { asm volatile("" : "+x"(v)); }(vectors));
+VORLEX_INLINE void fence(V&... values) {
+  (..., [](auto& v) {
+    if constexpr (std::is_integral_v<std::remove_reference_t<decltype(v)>>) {
+      asm volatile("" : "+r"(v));
+    } else {
+      asm volatile("" : "+x"(v));
+    }
+  }(values));
 }
 
 // Two selections by conditional moves, where the compiler might branch, on the flags of the subtraction itself.
