@@ -81,7 +81,7 @@ VORLEX_INLINE Odds odds_of_more(const Odds* probs, const Odds& loaded) {
 // position, else 0.
 VORLEX_INLINE uint32_t read_tokens_from(qvp8td_bool_dec& bits, const Odds* probs, int16_t* block) {
   for (;;) {
-    Odds more_odds;
+    Odds more_odds;  // Set and read on x86-64 only; a value given here makes 32-bit ARM's code longer.
     if constexpr (!simd::kFewerScalarInstructions) {
       if (!skip_zeros(bits, probs, more_odds)) return 1;
     } else if (!bits.read(probs[1])) {
