@@ -140,24 +140,21 @@ VORLEX_INLINE u8x16 right_column_8x8(const Block8x8& block) {
 // `left` as load_left_8x8() gives it, `corner` the sample above and left of the block, and `top` the 16 samples above
 // the block and beyond it.
 VORLEX_INLINE Block8x8 q264t_ipred_8x8_l(u8x16 left, int corner, u8x16 top, int mode, int neighbours) {
-  using simd::as, simd::lookup, simd::slide;
-  const auto smooth = [](u8x16 a, u8x16 b, u8x16 c) {
-    return intra::kSmoothsComplements ? intra::smooth_complements(~a, b, ~c) : intra::smooth(a, b, c);
-  };
+  using intra::smooth_for_build, simd::as, simd::lookup, simd::slide;
   constexpr u8x16 kBefore = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
   constexpr u8x16 kAfter = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15};
 
   // 8.3.2.2.1. Without the corner, each side repeats its own first sample.
   const bool has_corner = (neighbours & kAboveLeft) != 0;
   const u8x16 from_corner = has_corner ? slide<15>(simd::splat<u8x16>(corner), top) : lookup(top, kBefore);
-  const u8x16 smooth_top = smooth(from_corner, top, lookup(top, kAfter));
+  const u8x16 smooth_top = smooth_for_build(from_corner, top, lookup(top, kAfter));
   if (mode == kVertical) {
     const u8x16 rows = simd::as<uint8_t>(simd::zip_low(as<uint64_t>(smooth_top), as<uint64_t>(smooth_top)));
     return {rows, rows, rows, rows};
   }
   u8x16 side = as<uint8_t>(simd::zip_low(as<uint64_t>(left), as<uint64_t>(from_corner)));
   if (!has_corner) side[edge_8x8::kCorner] = left[edge_8x8::left(0)];
-  const u8x16 smooth_side = smooth(lookup(side, kBefore), side, slide<1>(side, slide<7>(top, top)));
+  const u8x16 smooth_side = smooth_for_build(lookup(side, kBefore), side, slide<1>(side, slide<7>(top, top)));
 
   if (mode == kHorizontal) {
     const auto pair = [&](int i) {

@@ -113,6 +113,11 @@ VORLEX_INLINE u8x16 smooth_complements(u8x16 not_a, u8x16 b, u8x16 not_c) {
   return simd::avg_round(~simd::avg_round(not_a, not_c), b);
 }
 
+// smooth(), through the complements where kSmoothsComplements.
+VORLEX_INLINE u8x16 smooth_for_build(u8x16 a, u8x16 b, u8x16 c) {
+  return kSmoothsComplements ? smooth_complements(~a, b, ~c) : smooth(a, b, c);
+}
+
 // The outer taps are looked up in the complement of the edge, where kSmoothsComplements.
 VORLEX_INLINE u8x16 predict_4x4(u8x16 edge, const Taps4x4& taps) {
   using simd::load, simd::lookup;
