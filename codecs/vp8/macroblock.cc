@@ -18,11 +18,17 @@ VORLEX_INLINE uint8_t read_segment(qvp8td_bool_dec& bits, const uint8_t* probs) 
   return 2 * high + bits.read_bit(probs[1 + high]);
 }
 
-// The trees are written out, so that a decision need not wait for the one before it to pick its probability.
+// The trees are written out, so that a decision need not wait for the one before it to pick its probability. The last
+// luma decision chooses between two constants, which takes one instruction, where a load from the table would wait
+// on the decision before.
 VORLEX_INLINE Mode read_luma_mode(qvp8td_bool_dec& bits) {
-  if (!bits.read(kLumaModeProbs[0])) return kBPred;
-  const uint32_t high = bits.read_bit(kLumaModeProbs[1]);
-  return static_cast<Mode>(2 * high + bits.read_bit(kLumaModeProbs[2 + high]));
+  constexpr WordOdds kFirst = WordOdds::of(kLumaModeProbs[0]);
+  constexpr WordOdds kSecond = WordOdds::of(kLumaModeProbs[1]);
+  constexpr WordOdds kLow = WordOdds::of(kLumaModeProbs[2]);
+  constexpr WordOdds kHigh = WordOdds::of(kLumaModeProbs[3]);
+  if (!bits.read(kFirst)) return kBPred;
+  const uint32_t high = bits.read_bit(kSecond);
+  return static_cast<Mode>(2 * high + bits.read_bit(high != 0 ? kHigh : kLow));
 }
 
 VORLEX_INLINE Mode read_chroma_mode(qvp8td_bool_dec& bits) {
