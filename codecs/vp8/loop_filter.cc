@@ -428,11 +428,19 @@ VORLEX_INLINE void filter_edges(LumaBlock luma, ChromaBlocks chroma, u8x16 (&own
   SubblockFilter::apply(own_luma + 12, limits);
 }
 
-// The edge that a macroblock shares with its neighbour, in luma and chroma at once.
+// The edge that a macroblock shares with its neighbour, in luma and chroma at once. Across a vertical edge the rows of
+// both come to the halves of the vectors before their one transposition.
 template <Edge kEdge, class Wide>
 VORLEX_INLINE void filter_macroblock_edges(LumaBlock luma, ChromaBlocks chroma, const Limits& limits) {
   const auto luma_lines = luma.template lines<kEdge>(0);
   const auto chroma_lines = chroma.template lines<kEdge>(0);
+  if constexpr (kEdge == Edge::kVertical) {
+    Wide both[MacroblockFilter::kRead];
+    luma_lines.load_beside(chroma_lines, both);
+    MacroblockFilter::apply(both + MacroblockFilter::kRead / 2, limits);
+    luma_lines.template store_beside<MacroblockFilter::kChanged>(chroma_lines, both);
+    return;
+  }
   u8x16 y[MacroblockFilter::kRead];
   u8x16 c[MacroblockFilter::kRead];
   luma_lines.load(y);
