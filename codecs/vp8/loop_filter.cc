@@ -116,6 +116,15 @@ VORLEX_INLINE Signed<V> filter_value(const V* q, Signed<V> outer) {
   return add_sat(add_sat(add_sat(outer, step), step), step);
 }
 
+// Whether a filter value may change a sample, if kTested. Flat areas give many edges with a value of 0 in every lane,
+// which an edge filtered straight from the frame need not store where a vector is tested in one instruction; on ARM
+// the test would wait for the move of its result to a core register. An edge filtered in registers is not tested: its
+// branch would cost more than the arithmetic that it saves.
+template <bool kTested, class S>
+VORLEX_INLINE bool changes(S w) {
+  return !kTested || kFewerScalarInstructions || any(w);
+}
+
 template <class S>
 VORLEX_INLINE S eighth(S w, int8_t rounding) {
   return add_sat(w, splat<S>(rounding)) >> 3;
@@ -160,10 +169,13 @@ struct SimpleFilter {
   static constexpr size_t kRead = 4;
   static constexpr size_t kChanged = 2;
 
-  template <class V>
-  static VORLEX_INLINE void apply(V* q, const uint8_t* edge_limit) {
+  // Each apply() gives whether it may have changed the samples: true unless kTested.
+  template <bool kTested = false, class V>
+  static VORLEX_INLINE bool apply(V* q, const uint8_t* edge_limit) {
     const Signed<V> w = filter_value(q, outer_taps(q)) & passes_edge_test(q, edge_limit);
+    if (!changes<kTested>(w)) return false;
     adjust(q, 0, eighth(w, 3), eighth(w, 4));
+    return true;
   }
 };
 
@@ -171,14 +183,16 @@ struct SubblockFilter {
   static constexpr size_t kRead = 8;
   static constexpr size_t kChanged = 4;
 
-  template <class V>
-  static VORLEX_INLINE void apply(V* q, const Limits& limits) {
+  template <bool kTested = false, class V>
+  static VORLEX_INLINE bool apply(V* q, const Limits& limits) {
     const Masks<V> masks = test_lines(q, limits.subblock_edge, limits);
     const Signed<V> w = filter_value(q, outer_taps(q) & ~masks.low_variance) & masks.filtered;
+    if (!changes<kTested>(w)) return false;
     const Signed<V> inner = eighth(w, 4);
     const Signed<V> outer = shift_right_round<1>(inner) & masks.low_variance;
     adjust(q, 0, eighth(w, 3), inner);
     adjust(q, 1, outer, outer);
+    return true;
   }
 };
 
@@ -186,16 +200,18 @@ struct MacroblockFilter {
   static constexpr size_t kRead = 8;
   static constexpr size_t kChanged = 6;
 
-  template <class V>
-  static VORLEX_INLINE void apply(V* q, const Limits& limits) {
+  template <bool kTested = false, class V>
+  static VORLEX_INLINE bool apply(V* q, const Limits& limits) {
     const Masks<V> masks = test_lines(q, limits.macroblock_edge, limits);
     const Signed<V> w = filter_value(q, outer_taps(q)) & masks.filtered;
+    if (!changes<kTested>(w)) return false;
     const Signed<V> sharp = w & ~masks.low_variance;
     const Signed<V> smooth = w & masks.low_variance;
     const auto [inner, middle, outer] = weigh(smooth);
     adjust(q, 0, eighth(sharp, 3) | inner, eighth(sharp, 4) | inner);
     adjust(q, 1, middle, middle);
     adjust(q, 2, outer, outer);
+    return true;
   }
 };
 
@@ -203,8 +219,9 @@ template <class Filter, class Lines, class Limit>
 VORLEX_INLINE void filter_edge(Lines lines, const Limit& limit) {
   u8x16 samples[Filter::kRead];
   lines.load(samples);
-  Filter::apply(samples + Filter::kRead / 2, limit);
-  lines.template store<Filter::kChanged>(samples);
+  if (Filter::template apply<true>(samples + Filter::kRead / 2, limit)) {
+    lines.template store<Filter::kChanged>(samples);
+  }
 }
 
 // The place `distance` samples further across edges of that direction.
@@ -388,19 +405,21 @@ VORLEX_INLINE void filter_whole_block(const Block (&blocks)[kBlocks], bool has_l
 }
 
 // Filters an edge of luma and the same edge of chroma at once, in vectors that hold a line of each side by side. The
-// vectors of `luma` and `chroma` lie from the edge's fourth line before it, and kChanged lines are written back.
-template <class Filter, class Wide>
-VORLEX_INLINE void filter_jointly(u8x16* luma, u8x16* chroma, const Limits& limits) {
+// vectors of `luma` and `chroma` lie from the edge's fourth line before it, and kChanged lines are written back unless
+// the filter changed none, as it tells.
+template <class Filter, class Wide, bool kTested = false>
+VORLEX_INLINE bool filter_jointly(u8x16* luma, u8x16* chroma, const Limits& limits) {
   Wide both[Filter::kRead];
 #pragma GCC unroll 8
   for (size_t i = 0; i < Filter::kRead; ++i) both[i] = join(luma[i], chroma[i]);
-  Filter::apply(both + Filter::kRead / 2, limits);
+  if (!Filter::template apply<kTested>(both + Filter::kRead / 2, limits)) return false;
   constexpr size_t kFirst = (Filter::kRead - Filter::kChanged) / 2;
 #pragma GCC unroll 8
   for (size_t i = kFirst; i < kFirst + Filter::kChanged; ++i) {
     luma[i] = half<0>(both[i]);
     chroma[i] = half<1>(both[i]);
   }
+  return true;
 }
 
 // Filters all edges of one direction in the macroblock's columns or rows. Chroma has the first two of luma's edges.
@@ -437,15 +456,16 @@ VORLEX_INLINE void filter_macroblock_edges(LumaBlock luma, ChromaBlocks chroma, 
   if constexpr (kEdge == Edge::kVertical) {
     Wide both[MacroblockFilter::kRead];
     luma_lines.load_beside(chroma_lines, both);
-    MacroblockFilter::apply(both + MacroblockFilter::kRead / 2, limits);
-    luma_lines.template store_beside<MacroblockFilter::kChanged>(chroma_lines, both);
+    if (MacroblockFilter::apply<true>(both + MacroblockFilter::kRead / 2, limits)) {
+      luma_lines.template store_beside<MacroblockFilter::kChanged>(chroma_lines, both);
+    }
     return;
   }
   u8x16 y[MacroblockFilter::kRead];
   u8x16 c[MacroblockFilter::kRead];
   luma_lines.load(y);
   chroma_lines.load(c);
-  filter_jointly<MacroblockFilter, Wide>(y, c, limits);
+  if (!filter_jointly<MacroblockFilter, Wide, true>(y, c, limits)) return;
   luma_lines.template store<MacroblockFilter::kChanged>(y);
   chroma_lines.template store<MacroblockFilter::kChanged>(c);
 }
