@@ -94,12 +94,7 @@ class EdgeLines {
       for (size_t i = 0; i < kCount; ++i) samples[i] = simd::join(own[i], others[i]);
       simd::transpose<16>(samples);
     } else if constexpr (kEdge == Edge::kVertical && kCount == 8) {
-      Rows rows = rows_beside<kCount>(other);
-#pragma GCC unroll 8
-      for (size_t i = 0; i < kCount; ++i) {
-        samples[i] = simd::join(simd::load_halves_and_step(rows.first, rows.second, stride_),
-                                simd::load_halves_and_step(rows.other_first, rows.other_second, other.stride_));
-      }
+      load_rows_beside(other, samples);
       simd::transpose_halves(samples);
     } else if constexpr (kEdge == Edge::kHorizontal) {
       static_assert(kOtherPaired == kPaired);
@@ -119,6 +114,19 @@ class EdgeLines {
       other.load(others);
 #pragma GCC unroll 16
       for (size_t i = 0; i < kCount; ++i) samples[i] = simd::join(own[i], others[i]);
+    }
+  }
+
+  // What load_beside() transposes across a vertical edge, eight samples of each line: vector i holds lines i and 8 + i,
+  // and then in its upper half those of `other`.
+  template <class Wide, bool kOtherPaired>
+  VORLEX_INLINE void load_rows_beside(const EdgeLines<kEdge, kOtherPaired>& other, Wide (&rows)[8]) const {
+    static_assert(kEdge == Edge::kVertical && sizeof(Wide) == 32);
+    Rows at = rows_beside<8>(other);
+#pragma GCC unroll 8
+    for (Wide& row : rows) {
+      row = simd::join(simd::load_halves_and_step(at.first, at.second, stride_),
+                       simd::load_halves_and_step(at.other_first, at.other_second, other.stride_));
     }
   }
 

@@ -116,13 +116,33 @@ VORLEX_INLINE Signed<V> filter_value(const V* q, Signed<V> outer) {
   return add_sat(add_sat(add_sat(outer, step), step), step);
 }
 
-// Whether a filter value may change a sample, if kTested. Flat areas give many edges with a value of 0 in every lane,
-// which an edge filtered straight from the frame need not store where a vector is tested in one instruction; on ARM
-// the test would wait for the move of its result to a core register. An edge filtered in registers is not tested: its
-// branch would cost more than the arithmetic that it saves.
-template <bool kTested, class S>
-VORLEX_INLINE bool changes(S w) {
-  return !kTested || kFewerScalarInstructions || any(w);
+// Whether every line has p0 = q0 and p1 = q1, if kTested, so that the filter value is 0 and no filter changes a sample.
+// Flat areas have many such edges, which an edge filtered straight from the frame need not filter or store where a
+// vector is tested in one instruction; on ARM the test would wait for the move of its result to a core register. An
+// edge filtered in registers is not tested: its branch would cost more than the arithmetic that it saves.
+template <bool kTested, class V>
+VORLEX_INLINE bool is_flat(const V* q) {
+  if constexpr (!kTested || kFewerScalarInstructions) {
+    return false;
+  } else {
+    return !any(~((q[-2] == q[1]) & (q[-1] == q[0])));
+  }
+}
+
+// The same for the rows of a vertical edge as EdgeLines::load_rows_beside() gives them, before their transposition.
+template <class Wide>
+VORLEX_INLINE bool is_flat_rows(const Wide (&rows)[8]) {
+  using Words = Like<uint64_t, Wide>;
+  static_assert(sizeof(Wide) == 32);
+  // Each row of eight samples mirrored, to compare p1 p0 with q1 q0; in the middle of each row, p1 and p0.
+  constexpr uint64_t kMirrorLow = 0x0001020304050607;
+  constexpr uint64_t kMirrorHigh = 0x08090A0B0C0D0E0F;
+  const auto mirror = as<uint8_t>(Words{kMirrorLow, kMirrorHigh, kMirrorLow, kMirrorHigh});
+  const auto inner_pair = as<uint8_t>(splat<Words>(0xFFFF0000));
+  auto same = rows[0] == lookup(rows[0], mirror);
+#pragma GCC unroll 7
+  for (size_t i = 1; i < 8; ++i) same &= rows[i] == lookup(rows[i], mirror);
+  return !any(~as<uint8_t>(same) & inner_pair);
 }
 
 template <class S>
@@ -172,8 +192,8 @@ struct SimpleFilter {
   // Each apply() gives whether it may have changed the samples: true unless kTested.
   template <bool kTested = false, class V>
   static VORLEX_INLINE bool apply(V* q, const uint8_t* edge_limit) {
+    if (is_flat<kTested>(q)) return false;
     const Signed<V> w = filter_value(q, outer_taps(q)) & passes_edge_test(q, edge_limit);
-    if (!changes<kTested>(w)) return false;
     adjust(q, 0, eighth(w, 3), eighth(w, 4));
     return true;
   }
@@ -185,9 +205,9 @@ struct SubblockFilter {
 
   template <bool kTested = false, class V>
   static VORLEX_INLINE bool apply(V* q, const Limits& limits) {
+    if (is_flat<kTested>(q)) return false;
     const Masks<V> masks = test_lines(q, limits.subblock_edge, limits);
     const Signed<V> w = filter_value(q, outer_taps(q) & ~masks.low_variance) & masks.filtered;
-    if (!changes<kTested>(w)) return false;
     const Signed<V> inner = eighth(w, 4);
     const Signed<V> outer = shift_right_round<1>(inner) & masks.low_variance;
     adjust(q, 0, eighth(w, 3), inner);
@@ -202,9 +222,9 @@ struct MacroblockFilter {
 
   template <bool kTested = false, class V>
   static VORLEX_INLINE bool apply(V* q, const Limits& limits) {
+    if (is_flat<kTested>(q)) return false;
     const Masks<V> masks = test_lines(q, limits.macroblock_edge, limits);
     const Signed<V> w = filter_value(q, outer_taps(q)) & masks.filtered;
-    if (!changes<kTested>(w)) return false;
     const Signed<V> sharp = w & ~masks.low_variance;
     const Signed<V> smooth = w & masks.low_variance;
     const auto [inner, middle, outer] = weigh(smooth);
@@ -455,10 +475,11 @@ VORLEX_INLINE void filter_macroblock_edges(LumaBlock luma, ChromaBlocks chroma, 
   const auto chroma_lines = chroma.template lines<kEdge>(0);
   if constexpr (kEdge == Edge::kVertical) {
     Wide both[MacroblockFilter::kRead];
-    luma_lines.load_beside(chroma_lines, both);
-    if (MacroblockFilter::apply<true>(both + MacroblockFilter::kRead / 2, limits)) {
-      luma_lines.template store_beside<MacroblockFilter::kChanged>(chroma_lines, both);
-    }
+    luma_lines.load_rows_beside(chroma_lines, both);
+    if (is_flat_rows(both)) return;
+    transpose_halves(both);
+    MacroblockFilter::apply(both + MacroblockFilter::kRead / 2, limits);
+    luma_lines.template store_beside<MacroblockFilter::kChanged>(chroma_lines, both);
     return;
   }
   u8x16 y[MacroblockFilter::kRead];
