@@ -592,7 +592,8 @@ void LoopFilter::filter_row(const Plane (&first)[3], bool has_above, std::span<c
 // Step x filters macroblock x of the upper row beside x - 2 of the lower, which share no samples: a macroblock's edges
 // reach only its left and upper neighbours. Of the macroblocks that share samples with either, those before it in
 // raster order (x - 1 above; x - 3 to x - 1 above and x - 3 below) come at earlier steps and those after it at later
-// ones, so each edge sees what raster order leaves.
+// ones, so each edge sees what raster order leaves. Steps between pairs filter their macroblocks one by one, those of
+// the upper row first: a macroblock of the lower row waits only for those above it and to their right.
 void LoopFilter::filter_rows(const Plane (&first)[3], bool has_above, std::span<const FilterInfo> upper,
                              std::span<const FilterInfo> lower) const {
   const Plane below[] = {first[0].at(0, kMacroblockSide), first[1].at(0, kMacroblockSide / 2),
@@ -605,27 +606,30 @@ void LoopFilter::filter_rows(const Plane (&first)[3], bool has_above, std::span<
   constexpr int kApart = 2;
   const int width = static_cast<int>(std::ssize(upper));
   LeftColumns<2> left[2];
-  for (int mb_x = 0; mb_x < width + kApart; ++mb_x) {
-    const int lower_x = mb_x - kApart;
-    if (mb_x < width && lower_x > 0) {
-      const FilterInfo a = upper[mb_x];
-      const FilterInfo b = lower[lower_x];
-      const Limits& a_limits = limits_[a.segment][a.has_subblocks];
-      const Limits& b_limits = limits_[b.segment][b.has_subblocks];
-      if (a_limits.enabled && b_limits.enabled && (a.inner_edges || b.inner_edges)) {
-        const int x = mb_x * kMacroblockSide;
-        const int lower_at = lower_x * kMacroblockSide;
-        dbf_normal({LumaBlock{first[0].at(x, 0)}, LumaBlock{below[0].at(lower_at, 0)}},
-                   {ChromaBlocks{first[1].at(x / 2, 0), first[2].at(x / 2, 0)},
-                    ChromaBlocks{below[1].at(lower_at / 2, 0), below[2].at(lower_at / 2, 0)}},
-                   paired_limits(a_limits, a.inner_edges, b_limits, b.inner_edges), left);
-        continue;
-      }
-    }
+  int single = 0;  // The first step since the last pair.
+  const auto filter_singles = [&](int to) {
+    if (single == to) return;
     left[0].known = left[1].known = false;
-    if (mb_x < width) filter_row(first, true, upper, mb_x, mb_x + 1);
-    if (lower_x >= 0) filter_row(below, true, lower, lower_x, lower_x + 1);
+    filter_row(first, true, upper, single, std::min(to, width));
+    filter_row(below, true, lower, std::max(single - kApart, 0), to - kApart);
+  };
+  for (int mb_x = kApart + 1; mb_x < width; ++mb_x) {
+    const int lower_x = mb_x - kApart;
+    const FilterInfo a = upper[mb_x];
+    const FilterInfo b = lower[lower_x];
+    const Limits& a_limits = limits_[a.segment][a.has_subblocks];
+    const Limits& b_limits = limits_[b.segment][b.has_subblocks];
+    if (!a_limits.enabled || !b_limits.enabled || (!a.inner_edges && !b.inner_edges)) continue;
+    filter_singles(mb_x);
+    single = mb_x + 1;
+    const int x = mb_x * kMacroblockSide;
+    const int lower_at = lower_x * kMacroblockSide;
+    dbf_normal({LumaBlock{first[0].at(x, 0)}, LumaBlock{below[0].at(lower_at, 0)}},
+               {ChromaBlocks{first[1].at(x / 2, 0), first[2].at(x / 2, 0)},
+                ChromaBlocks{below[1].at(lower_at / 2, 0), below[2].at(lower_at / 2, 0)}},
+               paired_limits(a_limits, a.inner_edges, b_limits, b.inner_edges), left);
   }
+  filter_singles(width + kApart);
 }
 
 }  // namespace VORLEX_SIMD_WIDTH
