@@ -80,9 +80,10 @@ class EdgeLines {
   }
 
   // load() of these lines and of `other`'s, one to each half of vectors twice as wide. Across a vertical edge the
-  // columns of both come from one transposition.
-  template <size_t kCount, class Wide>
-  VORLEX_INLINE void load_beside(const EdgeLines& other, Wide (&samples)[kCount]) const {
+  // columns of both come from one transposition, and `other` may lie in another plane; across a horizontal edge it
+  // shares the stride of these.
+  template <size_t kCount, class Wide, bool kOtherPaired>
+  VORLEX_INLINE void load_beside(const EdgeLines<kEdge, kOtherPaired>& other, Wide (&samples)[kCount]) const {
     static_assert(sizeof(Wide) == 32);
     simd::u8x16 own[kCount];
     simd::u8x16 others[kCount];
@@ -92,7 +93,11 @@ class EdgeLines {
 #pragma GCC unroll 4
       for (size_t i = 0; i < kCount; ++i) samples[i] = simd::join(own[i], others[i]);
       simd::transpose<16>(samples);
+    } else if constexpr (kEdge == Edge::kVertical && kCount == 8) {
+      load_rows_beside(other, samples);
+      simd::transpose_halves(samples);
     } else if constexpr (kEdge == Edge::kHorizontal) {
+      static_assert(kOtherPaired == kPaired);
       Walk walk = walk_beside<kCount>(other);
 #pragma GCC unroll 16
       for (size_t i = 0; i < kCount; ++i) {
@@ -112,12 +117,39 @@ class EdgeLines {
     }
   }
 
+  // What load_beside() transposes across a vertical edge, eight samples of each line: vector i holds lines i and 8 + i,
+  // and then in its upper half those of `other`.
+  template <class Wide, bool kOtherPaired>
+  VORLEX_INLINE void load_rows_beside(const EdgeLines<kEdge, kOtherPaired>& other, Wide (&rows)[8]) const {
+    static_assert(kEdge == Edge::kVertical && sizeof(Wide) == 32);
+    Rows at = rows_beside<8>(other);
+#pragma GCC unroll 8
+    for (Wide& row : rows) {
+      row = simd::join(simd::load_halves_and_step(at.first, at.second, stride_),
+                       simd::load_halves_and_step(at.other_first, at.other_second, other.stride_));
+    }
+  }
+
   // store() of what load_beside() gave.
-  template <size_t kChanged, size_t kCount, class Wide>
-  VORLEX_INLINE void store_beside(const EdgeLines& other, const Wide (&samples)[kCount]) const {
+  template <size_t kChanged, size_t kCount, class Wide, bool kOtherPaired>
+  VORLEX_INLINE void store_beside(const EdgeLines<kEdge, kOtherPaired>& other, const Wide (&samples)[kCount]) const {
     simd::u8x16 own[kCount];
     simd::u8x16 others[kCount];
-    if constexpr (kEdge == Edge::kVertical && kChanged == 4) {
+    if constexpr (kEdge == Edge::kVertical && kChanged > 4) {
+      Wide changed[8];
+      copy_middle(changed, samples);
+      simd::transpose_halves(changed);
+      Rows rows = rows_beside<8>(other);
+#pragma GCC unroll 8
+      for (const Wide& row : changed) {
+        simd::store_halves(rows.first, rows.second, simd::half<0>(row));
+        simd::store_halves(rows.other_first, rows.other_second, simd::half<1>(row));
+        rows.first += stride_;
+        rows.second += stride_;
+        rows.other_first += other.stride_;
+        rows.other_second += other.stride_;
+      }
+    } else if constexpr (kEdge == Edge::kVertical && kChanged == 4) {
       Wide changed[kChanged];
       copy_middle(changed, samples);
       simd::transpose(changed);
@@ -126,6 +158,7 @@ class EdgeLines {
       store_quarter_rows(own);
       other.store_quarter_rows(others);
     } else if constexpr (kEdge == Edge::kHorizontal) {
+      static_assert(kOtherPaired == kPaired);
       Walk walk = walk_beside<kChanged>(other);
       constexpr size_t kFirst = (kCount - kChanged) / 2;
 #pragma GCC unroll 16
@@ -201,6 +234,22 @@ class EdgeLines {
     second = second_ - kCount / 2;
     compute_here(first);
     compute_here(second);
+  }
+
+  // The rows of a vertical edge and of `other`'s, for walks down both.
+  struct Rows {
+    uint8_t* first;
+    uint8_t* second;
+    uint8_t* other_first;
+    uint8_t* other_second;
+  };
+
+  template <size_t kCount, bool kOtherPaired>
+  VORLEX_INLINE Rows rows_beside(const EdgeLines<kEdge, kOtherPaired>& other) const {
+    Rows rows;
+    walk_from<kCount>(rows.first, rows.second);
+    other.template walk_from<kCount>(rows.other_first, rows.other_second);
+    return rows;
   }
 
   template <int kQuarter>
@@ -280,6 +329,9 @@ class EdgeLines {
       for (size_t line = 0; line < 16; ++line) store_le(row<2>(line), simd::as<uint16_t>(v[line / 8])[line % 8]);
     }
   }
+
+  template <Edge, bool>
+  friend class EdgeLines;
 
   uint8_t* first_;
   uint8_t* second_;

@@ -116,6 +116,35 @@ VORLEX_INLINE Signed<V> filter_value(const V* q, Signed<V> outer) {
   return add_sat(add_sat(add_sat(outer, step), step), step);
 }
 
+// Whether every line has p0 = q0 and p1 = q1, if kTested, so that the filter value is 0 and no filter changes a sample.
+// Flat areas have many such edges, which an edge filtered straight from the frame need not filter or store where a
+// vector is tested in one instruction; on ARM the test would wait for the move of its result to a core register. An
+// edge filtered in registers is not tested: its branch would cost more than the arithmetic that it saves.
+template <bool kTested, class V>
+VORLEX_INLINE bool is_flat(const V* q) {
+  if constexpr (!kTested || kFewerScalarInstructions) {
+    return false;
+  } else {
+    return !any(~((q[-2] == q[1]) & (q[-1] == q[0])));
+  }
+}
+
+// The same for the rows of a vertical edge as EdgeLines::load_rows_beside() gives them, before their transposition.
+template <class Wide>
+VORLEX_INLINE bool is_flat_rows(const Wide (&rows)[8]) {
+  using Words = Like<uint64_t, Wide>;
+  static_assert(sizeof(Wide) == 32);
+  // Each row of eight samples mirrored, to compare p1 p0 with q1 q0; in the middle of each row, p1 and p0.
+  constexpr uint64_t kMirrorLow = 0x0001020304050607;
+  constexpr uint64_t kMirrorHigh = 0x08090A0B0C0D0E0F;
+  const auto mirror = as<uint8_t>(Words{kMirrorLow, kMirrorHigh, kMirrorLow, kMirrorHigh});
+  const auto inner_pair = as<uint8_t>(splat<Words>(0xFFFF0000));
+  auto same = rows[0] == lookup(rows[0], mirror);
+#pragma GCC unroll 7
+  for (size_t i = 1; i < 8; ++i) same &= rows[i] == lookup(rows[i], mirror);
+  return !any(~as<uint8_t>(same) & inner_pair);
+}
+
 template <class S>
 VORLEX_INLINE S eighth(S w, int8_t rounding) {
   return add_sat(w, splat<S>(rounding)) >> 3;
@@ -160,10 +189,13 @@ struct SimpleFilter {
   static constexpr size_t kRead = 4;
   static constexpr size_t kChanged = 2;
 
-  template <class V>
-  static VORLEX_INLINE void apply(V* q, const uint8_t* edge_limit) {
+  // Each apply() gives whether it may have changed the samples: true unless kTested.
+  template <bool kTested = false, class V>
+  static VORLEX_INLINE bool apply(V* q, const uint8_t* edge_limit) {
+    if (is_flat<kTested>(q)) return false;
     const Signed<V> w = filter_value(q, outer_taps(q)) & passes_edge_test(q, edge_limit);
     adjust(q, 0, eighth(w, 3), eighth(w, 4));
+    return true;
   }
 };
 
@@ -171,14 +203,16 @@ struct SubblockFilter {
   static constexpr size_t kRead = 8;
   static constexpr size_t kChanged = 4;
 
-  template <class V>
-  static VORLEX_INLINE void apply(V* q, const Limits& limits) {
+  template <bool kTested = false, class V>
+  static VORLEX_INLINE bool apply(V* q, const Limits& limits) {
+    if (is_flat<kTested>(q)) return false;
     const Masks<V> masks = test_lines(q, limits.subblock_edge, limits);
     const Signed<V> w = filter_value(q, outer_taps(q) & ~masks.low_variance) & masks.filtered;
     const Signed<V> inner = eighth(w, 4);
     const Signed<V> outer = shift_right_round<1>(inner) & masks.low_variance;
     adjust(q, 0, eighth(w, 3), inner);
     adjust(q, 1, outer, outer);
+    return true;
   }
 };
 
@@ -186,8 +220,9 @@ struct MacroblockFilter {
   static constexpr size_t kRead = 8;
   static constexpr size_t kChanged = 6;
 
-  template <class V>
-  static VORLEX_INLINE void apply(V* q, const Limits& limits) {
+  template <bool kTested = false, class V>
+  static VORLEX_INLINE bool apply(V* q, const Limits& limits) {
+    if (is_flat<kTested>(q)) return false;
     const Masks<V> masks = test_lines(q, limits.macroblock_edge, limits);
     const Signed<V> w = filter_value(q, outer_taps(q)) & masks.filtered;
     const Signed<V> sharp = w & ~masks.low_variance;
@@ -196,6 +231,7 @@ struct MacroblockFilter {
     adjust(q, 0, eighth(sharp, 3) | inner, eighth(sharp, 4) | inner);
     adjust(q, 1, middle, middle);
     adjust(q, 2, outer, outer);
+    return true;
   }
 };
 
@@ -203,8 +239,9 @@ template <class Filter, class Lines, class Limit>
 VORLEX_INLINE void filter_edge(Lines lines, const Limit& limit) {
   u8x16 samples[Filter::kRead];
   lines.load(samples);
-  Filter::apply(samples + Filter::kRead / 2, limit);
-  lines.template store<Filter::kChanged>(samples);
+  if (Filter::template apply<true>(samples + Filter::kRead / 2, limit)) {
+    lines.template store<Filter::kChanged>(samples);
+  }
 }
 
 // The place `distance` samples further across edges of that direction.
@@ -388,19 +425,21 @@ VORLEX_INLINE void filter_whole_block(const Block (&blocks)[kBlocks], bool has_l
 }
 
 // Filters an edge of luma and the same edge of chroma at once, in vectors that hold a line of each side by side. The
-// vectors of `luma` and `chroma` lie from the edge's fourth line before it, and kChanged lines are written back.
-template <class Filter, class Wide>
-VORLEX_INLINE void filter_jointly(u8x16* luma, u8x16* chroma, const Limits& limits) {
+// vectors of `luma` and `chroma` lie from the edge's fourth line before it, and kChanged lines are written back unless
+// the filter changed none, as it tells.
+template <class Filter, class Wide, bool kTested = false>
+VORLEX_INLINE bool filter_jointly(u8x16* luma, u8x16* chroma, const Limits& limits) {
   Wide both[Filter::kRead];
 #pragma GCC unroll 8
   for (size_t i = 0; i < Filter::kRead; ++i) both[i] = join(luma[i], chroma[i]);
-  Filter::apply(both + Filter::kRead / 2, limits);
+  if (!Filter::template apply<kTested>(both + Filter::kRead / 2, limits)) return false;
   constexpr size_t kFirst = (Filter::kRead - Filter::kChanged) / 2;
 #pragma GCC unroll 8
   for (size_t i = kFirst; i < kFirst + Filter::kChanged; ++i) {
     luma[i] = half<0>(both[i]);
     chroma[i] = half<1>(both[i]);
   }
+  return true;
 }
 
 // Filters all edges of one direction in the macroblock's columns or rows. Chroma has the first two of luma's edges.
@@ -428,16 +467,26 @@ VORLEX_INLINE void filter_edges(LumaBlock luma, ChromaBlocks chroma, u8x16 (&own
   SubblockFilter::apply(own_luma + 12, limits);
 }
 
-// The edge that a macroblock shares with its neighbour, in luma and chroma at once.
+// The edge that a macroblock shares with its neighbour, in luma and chroma at once. Across a vertical edge the rows of
+// both come to the halves of the vectors before their one transposition.
 template <Edge kEdge, class Wide>
 VORLEX_INLINE void filter_macroblock_edges(LumaBlock luma, ChromaBlocks chroma, const Limits& limits) {
   const auto luma_lines = luma.template lines<kEdge>(0);
   const auto chroma_lines = chroma.template lines<kEdge>(0);
+  if constexpr (kEdge == Edge::kVertical) {
+    Wide both[MacroblockFilter::kRead];
+    luma_lines.load_rows_beside(chroma_lines, both);
+    if (is_flat_rows(both)) return;
+    transpose_halves(both);
+    MacroblockFilter::apply(both + MacroblockFilter::kRead / 2, limits);
+    luma_lines.template store_beside<MacroblockFilter::kChanged>(chroma_lines, both);
+    return;
+  }
   u8x16 y[MacroblockFilter::kRead];
   u8x16 c[MacroblockFilter::kRead];
   luma_lines.load(y);
   chroma_lines.load(c);
-  filter_jointly<MacroblockFilter, Wide>(y, c, limits);
+  if (!filter_jointly<MacroblockFilter, Wide, true>(y, c, limits)) return;
   luma_lines.template store<MacroblockFilter::kChanged>(y);
   chroma_lines.template store<MacroblockFilter::kChanged>(c);
 }
@@ -543,7 +592,8 @@ void LoopFilter::filter_row(const Plane (&first)[3], bool has_above, std::span<c
 // Step x filters macroblock x of the upper row beside x - 2 of the lower, which share no samples: a macroblock's edges
 // reach only its left and upper neighbours. Of the macroblocks that share samples with either, those before it in
 // raster order (x - 1 above; x - 3 to x - 1 above and x - 3 below) come at earlier steps and those after it at later
-// ones, so each edge sees what raster order leaves.
+// ones, so each edge sees what raster order leaves. Steps between pairs filter their macroblocks one by one, those of
+// the upper row first: a macroblock of the lower row waits only for those above it and to their right.
 void LoopFilter::filter_rows(const Plane (&first)[3], bool has_above, std::span<const FilterInfo> upper,
                              std::span<const FilterInfo> lower) const {
   const Plane below[] = {first[0].at(0, kMacroblockSide), first[1].at(0, kMacroblockSide / 2),
@@ -556,27 +606,30 @@ void LoopFilter::filter_rows(const Plane (&first)[3], bool has_above, std::span<
   constexpr int kApart = 2;
   const int width = static_cast<int>(std::ssize(upper));
   LeftColumns<2> left[2];
-  for (int mb_x = 0; mb_x < width + kApart; ++mb_x) {
-    const int lower_x = mb_x - kApart;
-    if (mb_x < width && lower_x > 0) {
-      const FilterInfo a = upper[mb_x];
-      const FilterInfo b = lower[lower_x];
-      const Limits& a_limits = limits_[a.segment][a.has_subblocks];
-      const Limits& b_limits = limits_[b.segment][b.has_subblocks];
-      if (a_limits.enabled && b_limits.enabled && (a.inner_edges || b.inner_edges)) {
-        const int x = mb_x * kMacroblockSide;
-        const int lower_at = lower_x * kMacroblockSide;
-        dbf_normal({LumaBlock{first[0].at(x, 0)}, LumaBlock{below[0].at(lower_at, 0)}},
-                   {ChromaBlocks{first[1].at(x / 2, 0), first[2].at(x / 2, 0)},
-                    ChromaBlocks{below[1].at(lower_at / 2, 0), below[2].at(lower_at / 2, 0)}},
-                   paired_limits(a_limits, a.inner_edges, b_limits, b.inner_edges), left);
-        continue;
-      }
-    }
+  int single = 0;  // The first step since the last pair.
+  const auto filter_singles = [&](int to) {
+    if (single == to) return;
     left[0].known = left[1].known = false;
-    if (mb_x < width) filter_row(first, true, upper, mb_x, mb_x + 1);
-    if (lower_x >= 0) filter_row(below, true, lower, lower_x, lower_x + 1);
+    filter_row(first, true, upper, single, std::min(to, width));
+    filter_row(below, true, lower, std::max(single - kApart, 0), to - kApart);
+  };
+  for (int mb_x = kApart + 1; mb_x < width; ++mb_x) {
+    const int lower_x = mb_x - kApart;
+    const FilterInfo a = upper[mb_x];
+    const FilterInfo b = lower[lower_x];
+    const Limits& a_limits = limits_[a.segment][a.has_subblocks];
+    const Limits& b_limits = limits_[b.segment][b.has_subblocks];
+    if (!a_limits.enabled || !b_limits.enabled || (!a.inner_edges && !b.inner_edges)) continue;
+    filter_singles(mb_x);
+    single = mb_x + 1;
+    const int x = mb_x * kMacroblockSide;
+    const int lower_at = lower_x * kMacroblockSide;
+    dbf_normal({LumaBlock{first[0].at(x, 0)}, LumaBlock{below[0].at(lower_at, 0)}},
+               {ChromaBlocks{first[1].at(x / 2, 0), first[2].at(x / 2, 0)},
+                ChromaBlocks{below[1].at(lower_at / 2, 0), below[2].at(lower_at / 2, 0)}},
+               paired_limits(a_limits, a.inner_edges, b_limits, b.inner_edges), left);
   }
+  filter_singles(width + kApart);
 }
 
 }  // namespace VORLEX_SIMD_WIDTH

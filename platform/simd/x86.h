@@ -232,20 +232,21 @@ VORLEX_INLINE V zip_high(V a, V b) {
 }
 
 // Interleaves rows two by two, then pairs, then words; the last round puts each column of the low halves beside the
-// same column of the high halves.
-VORLEX_INLINE void transpose_halves(u8x16 (&v)[8]) {
-  u16x8 pairs[2][4];  // Of the low halves, then of the high halves.
+// same column of the high halves. A 256-bit vector does so in each of its halves.
+template <class V>
+requires(sizeof(Lane<V>) == 1) VORLEX_INLINE void transpose_halves(V (&v)[8]) {
+  Like<uint16_t, V> pairs[2][4];  // Of the low halves, then of the high halves.
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
     pairs[0][i] = as<uint16_t>(zip_low(v[2 * i], v[2 * i + 1]));
     pairs[1][i] = as<uint16_t>(zip_high(v[2 * i], v[2 * i + 1]));
   }
-  u64x2 columns[2][4];  // Two columns to each.
+  Like<uint64_t, V> columns[2][4];  // Two columns to each.
 #pragma GCC unroll 2
   for (int half = 0; half < 2; ++half) {
-    const u16x8* p = pairs[half];
-    const u32x4 quads[] = {as<uint32_t>(zip_low(p[0], p[1])), as<uint32_t>(zip_high(p[0], p[1])),
-                           as<uint32_t>(zip_low(p[2], p[3])), as<uint32_t>(zip_high(p[2], p[3]))};
+    const auto* p = pairs[half];
+    const Like<uint32_t, V> quads[] = {as<uint32_t>(zip_low(p[0], p[1])), as<uint32_t>(zip_high(p[0], p[1])),
+                                       as<uint32_t>(zip_low(p[2], p[3])), as<uint32_t>(zip_high(p[2], p[3]))};
     columns[half][0] = as<uint64_t>(zip_low(quads[0], quads[2]));
     columns[half][1] = as<uint64_t>(zip_high(quads[0], quads[2]));
     columns[half][2] = as<uint64_t>(zip_low(quads[1], quads[3]));
@@ -253,8 +254,8 @@ VORLEX_INLINE void transpose_halves(u8x16 (&v)[8]) {
   }
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
-    v[2 * i] = as<uint8_t>(zip_low(columns[0][i], columns[1][i]));
-    v[2 * i + 1] = as<uint8_t>(zip_high(columns[0][i], columns[1][i]));
+    v[2 * i] = as<Lane<V>>(zip_low(columns[0][i], columns[1][i]));
+    v[2 * i + 1] = as<Lane<V>>(zip_high(columns[0][i], columns[1][i]));
   }
 }
 

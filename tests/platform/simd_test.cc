@@ -235,14 +235,18 @@ TEST(Simd, Transposes) {
   check_transposition<u8x16, 4, 4>();
   check_transposition<u8x16, 16, 16>();
 
-  // Lane j of vector i starts as byte j of row i; each half is a matrix of its own.
-  u8x16 halves[8];
+  // Lane j of vector i starts as byte j of row i; each half of each 128 bits is a matrix of its own.
+  using Bytes = Native<uint8_t>;
+  constexpr int kRow = kLanes<Bytes>;
+  Bytes halves[8];
   for (int i = 0; i < 8; ++i) {
-    for (int j = 0; j < 16; ++j) halves[i][j] = static_cast<uint8_t>(16 * i + j);
+    for (int j = 0; j < kRow; ++j) halves[i][j] = static_cast<uint8_t>(kRow * i + j);
   }
   transpose_halves(halves);
   for (int i = 0; i < 8; ++i) {
-    for (int j = 0; j < 16; ++j) ASSERT_EQ(halves[i][j], 16 * (j % 8) + j / 8 * 8 + i) << i << " " << j;
+    for (int j = 0; j < kRow; ++j) {
+      ASSERT_EQ(halves[i][j], kRow * (j % 8) + (j & ~7) + i) << i << " " << j;
+    }
   }
   i16x8 quarters[4];
   for (int i = 0; i < 4; ++i) {
