@@ -156,7 +156,9 @@ VORLEX_INLINE Block8x8 q264t_ipred_8x8_l(u8x16 left, int corner, u8x16 top, int 
   if (!has_corner) side[edge_8x8::kCorner] = left[edge_8x8::left(0)];
   const u8x16 smooth_side = smooth_for_build(lookup(side, kBefore), side, slide<1>(side, slide<7>(top, top)));
 
-  if (mode == kHorizontal) {
+  // On x86-64 a mispredicted branch on the mode costs more than the lookups that this form spares, so there kHorizontal
+  // takes the taps of the other directions.
+  if (simd::kFewerScalarInstructions && mode == kHorizontal) {
     const auto pair = [&](int i) {
       return lookup(smooth_side, simd::load<u8x16>(edge_8x8::kHorizontalPairs[i].data()));
     };
