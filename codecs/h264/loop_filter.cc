@@ -122,6 +122,37 @@ void store_columns(const Rows& rows, int x, const V* columns) {
   }
 }
 
+// Sixteen columns, from x on: sixteen whole rows, turned.
+template <class V>
+void load_sixteen_columns(const Rows& rows, int x, V* columns) {
+  V v[16];
+  RowWalk<const uint8_t> first(rows.first, rows, x);
+  RowWalk<const uint8_t> ninth(rows.ninth, rows, x);
+#pragma GCC unroll 16
+  for (int i = 0; i < 16; ++i) {
+    RowWalk<const uint8_t>& half = i < 8 ? first : ninth;
+    half.move_to(i % 8);
+    v[i] = gather<V>([&](int part) { return simd::load<u8x16>(half.row(part, i % 8)); });
+  }
+  simd::transpose(v);
+#pragma GCC unroll 16
+  for (int i = 0; i < 16; ++i) columns[i] = v[i];
+}
+
+template <class V>
+void store_sixteen_columns(const Rows& rows, int x, const V* columns) {
+  V v[16];
+#pragma GCC unroll 16
+  for (int i = 0; i < 16; ++i) v[i] = columns[i];
+  simd::transpose(v);
+#pragma GCC unroll 16
+  for (int i = 0; i < 16; ++i) {
+    scatter(v[i], [&](int part, u8x16 row) {
+      simd::store(pinned_address((i < 8 ? rows.first : rows.ninth) + rows.offset(part, x, i % 8)), row);
+    });
+  }
+}
+
 // Four columns, from x on: sixteen rows of four samples, turned.
 template <class V>
 void load_four_columns(const Rows& rows, int x, V* columns) {
@@ -158,6 +189,11 @@ void store_four_columns(const Rows& rows, int x, const V* columns) {
   }
 }
 
+// Whether the sixteen columns of a macroblock without edges between 4x4 blocks are turned at once, from whole rows.
+// Where the processor has no zips that transpose (x86-64), that takes half the loads and stores of two turns of eight
+// columns, and fewer shuffles; on ARM the two turns take fewer instructions.
+constexpr bool kTurnsWholeRows = !simd::kNativeTransposes;
+
 template <bool kHas4x4Blocks, class V>
 void filter_luma_columns(const Rows& rows, bool has_left, const Thresholds<V>& outer, const Thresholds<V>& inner,
                          const Thresholds<V>& inner_4x4) {
@@ -174,6 +210,14 @@ void filter_luma_columns(const Rows& rows, bool has_left, const Thresholds<V>& o
     filter_inner_edges();
     store_columns(rows, 0, line);
     store_columns(rows, 8, line + 8);
+    return;
+  }
+  if constexpr (!kHas4x4Blocks && kTurnsWholeRows) {
+    // The two edges change no column that the other reads, so the sixteen columns from -4 on are turned at once.
+    load_sixteen_columns(rows, -4, line - 4);
+    filter_luma_strongly(line, outer);
+    filter_luma(line + 8, inner);
+    store_sixteen_columns(rows, -4, line - 4);
     return;
   }
   // Each group of four columns is stored as soon as no edge is left to change it, so that fewer are held at a time.
