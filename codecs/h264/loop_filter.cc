@@ -189,9 +189,9 @@ void store_four_columns(const Rows& rows, int x, const V* columns) {
   }
 }
 
-// Whether the sixteen columns of a macroblock without edges between 4x4 blocks are turned at once, from whole rows.
-// Where the processor has no zips that transpose (x86-64), that takes half the loads and stores of two turns of eight
-// columns, and fewer shuffles; on ARM the two turns take fewer instructions.
+// Whether the sixteen columns from the left edge on are turned at once, from whole rows. Where the processor has no
+// zips that transpose (x86-64), that takes fewer loads, stores and shuffles than turns of eight and four columns; on
+// ARM those take fewer instructions.
 constexpr bool kTurnsWholeRows = !simd::kNativeTransposes;
 
 template <bool kHas4x4Blocks, class V>
@@ -212,11 +212,16 @@ void filter_luma_columns(const Rows& rows, bool has_left, const Thresholds<V>& o
     store_columns(rows, 8, line + 8);
     return;
   }
-  if constexpr (!kHas4x4Blocks && kTurnsWholeRows) {
-    // The two edges change no column that the other reads, so the sixteen columns from -4 on are turned at once.
+  if constexpr (kTurnsWholeRows) {
     load_sixteen_columns(rows, -4, line - 4);
+    if constexpr (kHas4x4Blocks) load_four_columns(rows, 12, line + 12);
     filter_luma_strongly(line, outer);
+    if constexpr (kHas4x4Blocks) filter_luma(line + 4, inner_4x4);
     filter_luma(line + 8, inner);
+    if constexpr (kHas4x4Blocks) {
+      filter_luma(line + 12, inner_4x4);
+      store_four_columns(rows, 12, line + 12);
+    }
     store_sixteen_columns(rows, -4, line - 4);
     return;
   }
