@@ -122,41 +122,77 @@ void store_columns(const Rows& rows, int x, const V* columns) {
   }
 }
 
+// kCount vectors from x on, each of 16 / kCount rows of a half of Rows, which `load(from, stride)` gives from the first
+// of them; turned into kCount columns.
+template <int kCount, class V>
+void load_turned(const Rows& rows, int x, V* columns, auto load) {
+  constexpr int kRowsEach = 16 / kCount;
+  V v[kCount];
+  RowWalk<const uint8_t> first(rows.first, rows, x);
+  RowWalk<const uint8_t> ninth(rows.ninth, rows, x);
+#pragma GCC unroll 16
+  for (int i = 0; i < kCount; ++i) {
+    RowWalk<const uint8_t>& half = i < kCount / 2 ? first : ninth;
+    const int y = kRowsEach * (i % (kCount / 2));
+    half.move_to(y);
+    v[i] = gather<V>([&](int part) { return load(half.row(part, y), rows.stride); });
+  }
+  simd::transpose<16>(v);
+#pragma GCC unroll 16
+  for (int i = 0; i < kCount; ++i) columns[i] = v[i];
+}
+
+// The reverse, where `store(to, stride, rows)` puts the rows of a 128-bit vector from the first of them on.
+template <int kCount, class V>
+void store_turned(const Rows& rows, int x, const V* columns, auto store) {
+  constexpr int kRowsEach = 16 / kCount;
+  V v[kCount];
+#pragma GCC unroll 16
+  for (int i = 0; i < kCount; ++i) v[i] = columns[i];
+  simd::transpose<kCount>(v);
+#pragma GCC unroll 16
+  for (int i = 0; i < kCount; ++i) {
+    scatter(v[i], [&](int part, u8x16 these_rows) {
+      const int y = kRowsEach * (i % (kCount / 2));
+      store(pinned_address((i < kCount / 2 ? rows.first : rows.ninth) + rows.offset(part, x, y)), rows.stride,
+            these_rows);
+    });
+  }
+}
+
+// Sixteen columns, from x on: sixteen whole rows, turned.
+template <class V>
+void load_sixteen_columns(const Rows& rows, int x, V* columns) {
+  load_turned<16>(rows, x, columns, [](const uint8_t* from, ptrdiff_t) { return simd::load<u8x16>(from); });
+}
+
+template <class V>
+void store_sixteen_columns(const Rows& rows, int x, const V* columns) {
+  store_turned<16>(rows, x, columns, [](uint8_t* to, ptrdiff_t, u8x16 row) { simd::store(to, row); });
+}
+
 // Four columns, from x on: sixteen rows of four samples, turned.
 template <class V>
 void load_four_columns(const Rows& rows, int x, V* columns) {
-  V v[4];
-  RowWalk<const uint8_t> first(rows.first, rows, x);
-  RowWalk<const uint8_t> ninth(rows.ninth, rows, x);
-#pragma GCC unroll 4
-  for (int i = 0; i < 4; ++i) {
-    RowWalk<const uint8_t>& half = i < 2 ? first : ninth;
-    half.move_to(4 * (i % 2));
-    v[i] = gather<V>([&](int part) {
-      const uint8_t* from = half.row(part, 4 * (i % 2));
-      return simd::load_quarters(from, from + rows.stride, from + 2 * rows.stride, from + 3 * rows.stride);
-    });
-  }
-  simd::transpose<16>(v);
-#pragma GCC unroll 4
-  for (int i = 0; i < 4; ++i) columns[i] = v[i];
+  load_turned<4>(rows, x, columns, [](const uint8_t* from, ptrdiff_t stride) {
+    return simd::load_quarters(from, from + stride, from + 2 * stride, from + 3 * stride);
+  });
 }
 
 template <class V>
 void store_four_columns(const Rows& rows, int x, const V* columns) {
-  V v[4] = {columns[0], columns[1], columns[2], columns[3]};
-  simd::transpose<4>(v);
-#pragma GCC unroll 4
-  for (int i = 0; i < 4; ++i) {
-    scatter(v[i], [&](int part, u8x16 four_rows) {
-      uint8_t* to = pinned_address((i < 2 ? rows.first : rows.ninth) + rows.offset(part, x, 4 * (i % 2)));
-      simd::store_quarter<0>(to, four_rows);
-      simd::store_quarter<1>(to + rows.stride, four_rows);
-      simd::store_quarter<2>(to + 2 * rows.stride, four_rows);
-      simd::store_quarter<3>(to + 3 * rows.stride, four_rows);
-    });
-  }
+  store_turned<4>(rows, x, columns, [](uint8_t* to, ptrdiff_t stride, u8x16 four_rows) {
+    simd::store_quarter<0>(to, four_rows);
+    simd::store_quarter<1>(to + stride, four_rows);
+    simd::store_quarter<2>(to + 2 * stride, four_rows);
+    simd::store_quarter<3>(to + 3 * stride, four_rows);
+  });
 }
+
+// Whether the sixteen columns from the left edge on are turned at once, from whole rows. Where the processor has no
+// zips that transpose (x86-64), that takes fewer loads, stores and shuffles than turns of eight and four columns; on
+// ARM those take fewer instructions.
+constexpr bool kTurnsWholeRows = !simd::kNativeTransposes;
 
 template <bool kHas4x4Blocks, class V>
 void filter_luma_columns(const Rows& rows, bool has_left, const Thresholds<V>& outer, const Thresholds<V>& inner,
@@ -174,6 +210,19 @@ void filter_luma_columns(const Rows& rows, bool has_left, const Thresholds<V>& o
     filter_inner_edges();
     store_columns(rows, 0, line);
     store_columns(rows, 8, line + 8);
+    return;
+  }
+  if constexpr (kTurnsWholeRows) {
+    load_sixteen_columns(rows, -4, line - 4);
+    if constexpr (kHas4x4Blocks) load_four_columns(rows, 12, line + 12);
+    filter_luma_strongly(line, outer);
+    if constexpr (kHas4x4Blocks) filter_luma(line + 4, inner_4x4);
+    filter_luma(line + 8, inner);
+    if constexpr (kHas4x4Blocks) {
+      filter_luma(line + 12, inner_4x4);
+      store_four_columns(rows, 12, line + 12);
+    }
+    store_sixteen_columns(rows, -4, line - 4);
     return;
   }
   // Each group of four columns is stored as soon as no edge is left to change it, so that fewer are held at a time.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <type_traits>
 
 #include "codecs/h264/macroblock.h"
 #include "codecs/shared/intra_prediction.h"
@@ -116,9 +117,35 @@ struct Block8x8 {
   u8x16 pairs[4];
 };
 
-// The samples left of an 8x8 block in its lanes 0 to 7, from the lowest one up, as the block's edge begins.
+// The last lane of each vector, as a lane of T, in the last kCount lanes of one vector, the first vector's first.
+template <class T, size_t kCount>
+VORLEX_INLINE u8x16 last_lanes(const u8x16 (&v)[kCount]) {
+  using simd::as;
+  if constexpr (kCount == 1) {
+    return v[0];
+  } else {
+    using Wider = std::conditional_t<sizeof(T) == 1, uint16_t, std::conditional_t<sizeof(T) == 2, uint32_t, uint64_t>>;
+    u8x16 pairs[kCount / 2];
+#pragma GCC unroll 4
+    for (size_t i = 0; i < kCount / 2; ++i)
+      pairs[i] = as<uint8_t>(simd::zip_high(as<T>(v[2 * i]), as<T>(v[2 * i + 1])));
+    return last_lanes<Wider>(pairs);
+  }
+}
+
+// The samples left of an 8x8 block in its lanes 0 to 7, from the lowest one up, as the block's edge begins. On x86-64
+// the rows of the neighbour are loaded whole, as they were stored, and their last samples are gathered by shuffles:
+// fewer instructions than a byte at a time.
 VORLEX_INLINE u8x16 load_left_8x8(ConstPlane block) {
-  return simd::as<uint8_t>(
+  using simd::as;
+  if constexpr (!simd::kFewerScalarInstructions) {
+    u8x16 rows[8];
+#pragma GCC unroll 8
+    for (int y = 0; y < 8; ++y) rows[y] = simd::load<u8x16>(block.row(7 - y) - 16);
+    const auto column = as<uint64_t>(last_lanes<uint8_t>(rows));
+    return as<uint8_t>(simd::zip_high(column, column));
+  }
+  return as<uint8_t>(
       simd::u32x4{intra::load_column_upwards(block.at(-1, 4)), intra::load_column_upwards(block.at(-1, 0))});
 }
 
@@ -156,7 +183,9 @@ VORLEX_INLINE Block8x8 q264t_ipred_8x8_l(u8x16 left, int corner, u8x16 top, int 
   if (!has_corner) side[edge_8x8::kCorner] = left[edge_8x8::left(0)];
   const u8x16 smooth_side = smooth_for_build(lookup(side, kBefore), side, slide<1>(side, slide<7>(top, top)));
 
-  if (mode == kHorizontal) {
+  // On x86-64 a mispredicted branch on the mode costs more than the lookups that this form spares, so there kHorizontal
+  // takes the taps of the other directions.
+  if (simd::kFewerScalarInstructions && mode == kHorizontal) {
     const auto pair = [&](int i) {
       return lookup(smooth_side, simd::load<u8x16>(edge_8x8::kHorizontalPairs[i].data()));
     };

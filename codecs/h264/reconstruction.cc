@@ -159,22 +159,24 @@ void add_residual(Block8x8& samples, const Residual& residual) {
   }
 }
 
-// The residuals of the two quadrants side by side in one half of a macroblock. Where a vector holds both, and both
-// are coded, they are transformed at once, before either is predicted.
+// The residuals of the two quadrants side by side in one half of a macroblock. Where a vector holds both, and either
+// is coded, they are transformed at once, before either is predicted: the coefficients of one that is not coded are
+// zero, and a branch on which of the two are is mispredicted more often than the transform and the add cost.
 template <class Wide = simd::Native<int16_t>>
 class QuadrantPair {
  public:
   QuadrantPair(q264td_core& core, int first) : core_(core), pattern_(core.pattern >> first & 3) {
     if constexpr (kAtOnce) {
-      if (pattern_ == 3) both_ = q264t_it_l_i8<Wide>(core.coefficients[first]);
+      if (pattern_ != 0) both_ = q264t_it_l_i8<Wide>(core.coefficients[first]);
     }
   }
 
   void add_to(Block8x8& samples, int quadrant) const {
-    if ((pattern_ >> (quadrant & 1) & 1) == 0) return;
     if constexpr (kAtOnce) {
-      if (pattern_ == 3) return add_residual(samples, half_of(quadrant & 1));
+      if (pattern_ != 0) add_residual(samples, half_of(quadrant & 1));
+      return;
     }
+    if ((pattern_ >> (quadrant & 1) & 1) == 0) return;
     add_residual(samples, q264t_it_l_i8(core_.coefficients[quadrant]));
   }
 
