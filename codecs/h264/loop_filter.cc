@@ -286,6 +286,9 @@ void filter_rows(const Rows& rows, int y, const Thresholds<V>& limits) {
 // The bytes alpha, beta and tc0; zero for an edge that is left alone.
 using PackedThresholds = uint32_t;
 
+// The qps of Y, Cb and Cr, one byte each.
+using QpBytes = uint32_t;
+
 enum EdgeClass : int { kInnerEdges, kLeftEdge, kTopEdge, kEdgeClasses };
 
 // How to filter one macroblock.
@@ -321,7 +324,12 @@ class LoopFilter {
       const int alpha = q264t_tbl_df_alpha_w_clip51[index_a];
       const int tc0 = q264t_tbl_df_tc0_w_clip51[index_a][2];
       thresholds_[qp] = alpha != 0 && beta != 0 ? alpha | beta << 8 | tc0 << 16 : 0;
-      for (int i = 0; i < 2; ++i) chroma_qps_[qp][i] = chroma_qp(qp, settings.chroma_qp_offset[i]);
+      qps_[qp] = qp;
+      for (int i = 0; i < 2; ++i) qps_[qp] |= chroma_qp(qp, settings.chroma_qp_offset[i]) << (8 + 8 * i);
+    }
+    for (int qp = 0; qp < kQpCount; ++qp) {
+      within_[qp] = thresholds_of(qps_[qp]);
+      within_[qp][kYOf4x4Blocks] = thresholds_[qp];
     }
   }
 
@@ -364,9 +372,16 @@ class LoopFilter {
     filter_rows<true, 2, filter_chroma<V>>(chroma, 4, inner_chroma);
   }
 
-  simd::u32x4 thresholds_between(int qp, int other, PackedThresholds of_4x4_blocks = 0) const {
-    const auto of_chroma = [&](int i) { return thresholds_[mean_qp(chroma_qps_[qp][i], chroma_qps_[other][i])]; };
-    return simd::u32x4{thresholds_[mean_qp(qp, other)], of_chroma(0), of_chroma(1), of_4x4_blocks};
+  // The thresholds of Y, Cb and Cr at the qps of QpBytes.
+  simd::u32x4 thresholds_of(QpBytes qps) const {
+    return simd::u32x4{thresholds_[qps & 0xff], thresholds_[qps >> 8 & 0xff], thresholds_[qps >> 16], 0};
+  }
+
+  // mean_qp() of each byte at once: no sum reaches the byte above, and the halving takes the low bit of the byte
+  // above into the top bit, which is cleared.
+  simd::u32x4 thresholds_between(int qp, int other) const {
+    constexpr QpBytes kEachByte = 0x010101;
+    return thresholds_of((qps_[qp] + qps_[other] + kEachByte) >> 1 & 0x7f * kEachByte);
   }
 
   Plan plan(int x, int y, bool has_left, bool has_top) const {
@@ -378,8 +393,10 @@ class LoopFilter {
           within_slices_ ? (info->neighbours & side) != 0 : is_there && info[-distance].type != kMissing;
       return is_filtered ? thresholds_between(qp, info[-distance].qp) : simd::u32x4{};
     };
-    return {thresholds_between(qp, qp, thresholds_[qp] * (info->type != kIntra8x8)), outer(has_left, kLeft, 1),
-            outer(has_top, kAbove, width_)};
+    // By whether the macroblock has 4x4 blocks: a mask, since a branch on the type is mispredicted often.
+    alignas(16) static constexpr uint32_t kLanesOfInnerEdges[2][4] = {{~0u, ~0u, ~0u, 0}, {~0u, ~0u, ~0u, ~0u}};
+    const auto lanes = simd::load<simd::u32x4>(kLanesOfInnerEdges[info->type != kIntra8x8]);
+    return {within_[qp] & lanes, outer(has_left, kLeft, 1), outer(has_top, kAbove, width_)};
   }
 
   const Frame& frame_;
@@ -387,7 +404,8 @@ class LoopFilter {
   int width_;
   bool within_slices_;
   PackedThresholds thresholds_[kQpCount];
-  uint8_t chroma_qps_[kQpCount][2];
+  QpBytes qps_[kQpCount];
+  simd::u32x4 within_[kQpCount];  // Between two macroblocks of one qp, and Y of 4x4 blocks in the last lane.
 };
 
 void filter_picture(const Picture& picture, const FilterSettings& settings) {
