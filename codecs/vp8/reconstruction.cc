@@ -19,21 +19,28 @@ constexpr uint32_t pairs_of(uint32_t blocks) { return (blocks | blocks >> 1) & 0
 
 // A residual as bytes: its part above 0 and its part below. One of them is 0 in each lane, so that the saturating sum
 // and difference clamp as the widened sum would, and the samples need not widen.
+template <class V = u8x16>
 struct ByteResidual {
-  u8x16 up;
-  u8x16 down;
+  V up;
+  V down;
 
-  static VORLEX_INLINE ByteResidual of(i16x8 low, i16x8 high) {
+  static VORLEX_INLINE ByteResidual of(Like<int16_t, V> low, Like<int16_t, V> high) {
     return {narrow_sat<uint8_t>(low, high), narrow_sat<uint8_t>(-low, -high)};
   }
 
-  VORLEX_INLINE u8x16 added_to(u8x16 prediction) const { return sub_sat(add_sat(prediction, up), down); }
+  // Those of one half of a 256-bit vector.
+  template <int kHalf>
+  VORLEX_INLINE ByteResidual<u8x16> half() const {
+    return {simd::half<kHalf>(up), simd::half<kHalf>(down)};
+  }
+
+  VORLEX_INLINE V added_to(V prediction) const { return sub_sat(add_sat(prediction, up), down); }
 };
 
 // Sixteen samples, in two vectors of residuals. On x86-64 the residual is made bytes before the prediction is ready,
 // which then takes a saturating sum and difference rather than three steps wide.
 VORLEX_INLINE u8x16 add_residual(u8x16 prediction, i16x8 low, i16x8 high) {
-  if constexpr (!kFewerScalarInstructions) return ByteResidual::of(low, high).added_to(prediction);
+  if constexpr (!kFewerScalarInstructions) return ByteResidual<>::of(low, high).added_to(prediction);
   return narrow_sat<uint8_t>(widen_low(prediction) + low, widen_high(prediction) + high);
 }
 
@@ -47,7 +54,7 @@ VORLEX_INLINE void add_rows(Plane at, const PairRows& rows) {
 
 // Adds a residual that all four rows share.
 VORLEX_INLINE void add_rows(Plane at, i16x8 row) {
-  const ByteResidual residual = ByteResidual::of(row, row);
+  const auto residual = ByteResidual<>::of(row, row);
 #pragma GCC unroll 2
   for (int y = 0; y < 4; y += 2) {
     store_halves(at.row(y), at.row(y + 1), residual.added_to(load_halves(at.row(y), at.row(y + 1))));
@@ -56,7 +63,7 @@ VORLEX_INLINE void add_rows(Plane at, i16x8 row) {
 
 // The same for a row of four luma blocks, whose residuals `left` and `right` give a row of, two blocks each.
 VORLEX_INLINE void add_rows(Plane at, i16x8 left, i16x8 right) {
-  const ByteResidual residual = ByteResidual::of(left, right);
+  const auto residual = ByteResidual<>::of(left, right);
 #pragma GCC unroll 4
   for (int y = 0; y < 4; ++y) store(at.row(y), residual.added_to(load<u8x16>(at.row(y))));
 }
@@ -70,8 +77,8 @@ VORLEX_INLINE uint32_t add_rows_of_dc_only(Plane luma, Coefficients& coefficient
 #pragma GCC unroll 4
   for (int y = 0; y < 4; ++y) {
     if ((dc_only >> 4 * y & kRow) != kRow) continue;
-    const i16x8 left = transform_dc_only(coefficients.pairs[2 * y], factors);
-    add_rows(luma.at(0, 4 * y), left, transform_dc_only(coefficients.pairs[2 * y + 1], factors));
+    const i16x8 left = transform_dc_only(&coefficients.pairs[2 * y], factors);
+    add_rows(luma.at(0, 4 * y), left, transform_dc_only(&coefficients.pairs[2 * y + 1], factors));
     blocks &= ~(kRow << 4 * y);
   }
   return blocks;
@@ -106,7 +113,7 @@ VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, const Dequantiser& fa
   const uint32_t with_ac = pairs_of(blocks & coefficients.has_ac);
   for (uint32_t todo = pairs_of(blocks) & ~with_ac; todo != 0; todo &= todo - 1) {
     const int block = std::countr_zero(todo);
-    const i16x8 row = transform_dc_only(coefficients.pairs[block >> 1], factors);
+    const i16x8 row = transform_dc_only(&coefficients.pairs[block >> 1], factors);
     add_rows(place(block), row);
   }
   for (uint32_t todo = with_ac; todo != 0; todo &= todo - 1) {
@@ -178,6 +185,28 @@ class Above {
   u8x16 beyond_;
 };
 
+// With 256 bits a row of sub-blocks is transformed at once, before any of them is predicted.
+constexpr bool kWholeRow = sizeof(Native<int16_t>) > sizeof(i16x8);
+
+// Then: the residuals of the row's four sub-blocks as bytes.
+template <class Row = Native<int16_t>>
+VORLEX_INLINE void transform_row(BlockPair* pairs, const Dequantiser& factors, uint32_t has_ac,
+                                 ByteResidual<> (&residuals)[4]) {
+  RowsOf<Row> rows;
+  if ((has_ac & 0xF) != 0) {
+    qvp8t_itdq_4x4(pairs, factors, rows);
+  } else {
+    transform_dc_only_apart(pairs, factors, rows);
+  }
+  // Each half holds a pair: the first blocks of both, then the second ones.
+#pragma GCC unroll 2
+  for (int x = 0; x < 2; ++x) {
+    const auto bytes = ByteResidual<Like<uint8_t, Row>>::of(rows[2 * x], rows[2 * x + 1]);
+    residuals[x] = bytes.template half<0>();
+    residuals[x + 2] = bytes.template half<1>();
+  }
+}
+
 // Four sub-blocks side by side, which stay in registers until all are done; `above` then takes them.
 VORLEX_INLINE void reconstruct_subblock_row(Plane at, Above& above, const SubblockMode* modes, BlockPair* pairs,
                                             const Dequantiser& factors, uint32_t coded, uint32_t has_ac) {
@@ -191,20 +220,26 @@ VORLEX_INLINE void reconstruct_subblock_row(Plane at, Above& above, const Subblo
 
   u32x4 blocks[4];
   PairRows residual = {};
+  ByteResidual<> row_residual[4];
+  if constexpr (kWholeRow) transform_row(pairs, factors, has_ac, row_residual);
 #pragma GCC unroll 4
   for (int x = 0; x < 4; ++x) {
     // Whether a pair has coefficients follows no pattern that a branch predictor learns, and those without any give a
     // residual of 0 from their DC, so on x86-64 every pair takes that or the whole transform.
     const bool has_residual = !kFewerScalarInstructions || (coded >> (x & 2) & 3) != 0;
-    if (x % 2 == 0 && has_residual) {
+    if (x % 2 == 0 && has_residual && !kWholeRow) {
       if ((has_ac >> x & 3) != 0) {
-        qvp8t_itdq_4x4(pairs[x / 2], factors, residual);
+        qvp8t_itdq_4x4(&pairs[x / 2], factors, residual);
       } else {
-        transform_dc_only_apart(pairs[x / 2], factors, residual);
+        transform_dc_only_apart(&pairs[x / 2], factors, residual);
       }
     }
     u8x16 block = qvp8t_ipred_4x4_l(left, above.upper_of(corner, x), modes[x]);
-    if (has_residual) block = add_residual(block, residual[x % 2 * 2], residual[x % 2 * 2 + 1]);
+    if (kWholeRow) {
+      block = row_residual[x].added_to(block);
+    } else if (has_residual) {
+      block = add_residual(block, residual[x % 2 * 2], residual[x % 2 * 2 + 1]);
+    }
     blocks[x] = as<uint32_t>(block);
     left = lookup(block, kLastColumnUpwards);
     corner = above.take(x, block);
