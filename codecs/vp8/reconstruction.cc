@@ -14,6 +14,9 @@ using namespace simd;
 constexpr uint32_t kLumaBlocks = (1U << kFirstChromaBlock) - 1;
 constexpr uint32_t kChromaBlocks = (1U << kY2Block) - 1 - kLumaBlocks;
 
+// With 256 bits the transforms take four blocks at once: a row of luma sub-blocks, or the blocks of a chroma plane.
+constexpr bool kWideTransforms = sizeof(Native<int16_t>) > sizeof(i16x8);
+
 // From a bit for each block to a bit for each pair that has one, at the pair's first block.
 constexpr uint32_t pairs_of(uint32_t blocks) { return (blocks | blocks >> 1) & 0x555555; }
 
@@ -119,7 +122,7 @@ VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, const Dequantiser& fa
   for (uint32_t todo = with_ac; todo != 0; todo &= todo - 1) {
     const int block = std::countr_zero(todo);
     PairRows rows;
-    transform_side_by_side(coefficients.pairs[block >> 1], factors, rows);
+    transform_side_by_side(&coefficients.pairs[block >> 1], factors, rows);
     add_rows(place(block), rows);
   }
 }
@@ -185,10 +188,8 @@ class Above {
   u8x16 beyond_;
 };
 
-// With 256 bits a row of sub-blocks is transformed at once, before any of them is predicted.
-constexpr bool kWholeRow = sizeof(Native<int16_t>) > sizeof(i16x8);
-
-// Then: the residuals of the row's four sub-blocks as bytes.
+// With kWideTransforms: transforms a row of four sub-blocks at once, before any of them is predicted, and gives their
+// residuals as bytes.
 template <class Row = Native<int16_t>>
 VORLEX_INLINE void transform_row(BlockPair* pairs, const Dequantiser& factors, uint32_t has_ac,
                                  ByteResidual<> (&residuals)[4]) {
@@ -221,13 +222,13 @@ VORLEX_INLINE void reconstruct_subblock_row(Plane at, Above& above, const Subblo
   u32x4 blocks[4];
   PairRows residual = {};
   ByteResidual<> row_residual[4];
-  if constexpr (kWholeRow) transform_row(pairs, factors, has_ac, row_residual);
+  if constexpr (kWideTransforms) transform_row(pairs, factors, has_ac, row_residual);
 #pragma GCC unroll 4
   for (int x = 0; x < 4; ++x) {
     // Whether a pair has coefficients follows no pattern that a branch predictor learns, and those without any give a
     // residual of 0 from their DC, so on x86-64 every pair takes that or the whole transform.
     const bool has_residual = !kFewerScalarInstructions || (coded >> (x & 2) & 3) != 0;
-    if (x % 2 == 0 && has_residual && !kWholeRow) {
+    if (x % 2 == 0 && has_residual && !kWideTransforms) {
       if ((has_ac >> x & 3) != 0) {
         qvp8t_itdq_4x4(&pairs[x / 2], factors, residual);
       } else {
@@ -235,7 +236,7 @@ VORLEX_INLINE void reconstruct_subblock_row(Plane at, Above& above, const Subblo
       }
     }
     u8x16 block = qvp8t_ipred_4x4_l(left, above.upper_of(corner, x), modes[x]);
-    if (kWholeRow) {
+    if (kWideTransforms) {
       block = row_residual[x].added_to(block);
     } else if (has_residual) {
       block = add_residual(block, residual[x % 2 * 2], residual[x % 2 * 2 + 1]);
@@ -276,10 +277,43 @@ void reconstruct_whole_luma(const Place& at, Mode mode, Coefficients& coefficien
   qvp8t_recon(coefficients, factors, blocks, [luma](int block) { return luma.at(block % 4 * 4, block / 4 * 4); });
 }
 
+// With kWideTransforms: adds the residuals of a chroma plane's four blocks, whose pairs begin at `pairs`. Which blocks
+// have coefficients, and which AC ones, follows no pattern that a branch predictor learns; a plane at once takes a few
+// more instructions than a branch on each pair, and fewer mispredicted branches.
+template <class V = Native<int16_t>>
+VORLEX_INLINE void add_chroma_plane(Plane at, BlockPair* pairs, const Dequantiser& factors, bool has_ac) {
+  // Row y of the upper blocks in the low halves, and row y of the lower ones in the high halves.
+  RowsOf<V> rows;
+  if (has_ac) {
+    transform_side_by_side(pairs, factors, rows);
+  } else {
+    rows[0] = rows[1] = rows[2] = rows[3] = transform_dc_only<V>(pairs, factors);
+  }
+#pragma GCC unroll 2
+  for (int y = 0; y < 4; y += 2) {
+    const auto residual = ByteResidual<Like<uint8_t, V>>::of(rows[y], rows[y + 1]);
+    const auto sum =
+        residual.added_to(join(load_halves(at.row(y), at.row(y + 1)), load_halves(at.row(y + 4), at.row(y + 5))));
+    store_halves(at.row(y), at.row(y + 1), half<0>(sum));
+    store_halves(at.row(y + 4), at.row(y + 5), half<1>(sum));
+  }
+}
+
 void reconstruct_chroma(const Place& at, Mode mode, Coefficients& coefficients) {
   predict_blocks<8>(mode, at.has_above, at.has_left, at.planes[1], at.planes[2]);
-  qvp8t_recon(coefficients, coefficients.factors->chroma, coefficients.coded & kChromaBlocks,
-              [&at](int block) { return at.planes[1 + block / 4 - kFirstChromaBlock / 4].at(0, block % 4 * 2); });
+  const Dequantiser& factors = coefficients.factors->chroma;
+  if constexpr (kWideTransforms) {
+    constexpr uint32_t kPlane = 0xF;
+    if ((coefficients.coded & kChromaBlocks) == 0) return;
+#pragma GCC unroll 2
+    for (int i = 0; i < 2; ++i) {
+      add_chroma_plane(at.planes[1 + i], &coefficients.pairs[kFirstChromaBlock / 2 + 2 * i], factors,
+                       (coefficients.has_ac >> (kFirstChromaBlock + 4 * i) & kPlane) != 0);
+    }
+  } else {
+    qvp8t_recon(coefficients, factors, coefficients.coded & kChromaBlocks,
+                [&at](int block) { return at.planes[1 + block / 4 - kFirstChromaBlock / 4].at(0, block % 4 * 2); });
+  }
 }
 
 }  // namespace

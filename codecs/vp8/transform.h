@@ -103,9 +103,10 @@ VORLEX_INLINE void qvp8t_itdq_4x4(BlockPair* pairs, const Dequantiser& factors, 
   transpose_apart(v);
 }
 
-// The same for one pair, a row of both blocks to each vector.
-VORLEX_INLINE void transform_side_by_side(BlockPair& pair, const Dequantiser& factors, PairRows& v) {
-  transform_to_columns(&pair, factors, v);
+// The same, a row of both blocks of each pair to each vector.
+template <class V>
+VORLEX_INLINE void transform_side_by_side(BlockPair* pairs, const Dequantiser& factors, RowsOf<V>& v) {
+  transform_to_columns(pairs, factors, v);
   transpose_side_by_side(v);
 }
 
