@@ -253,6 +253,8 @@ VORLEX_INLINE void reconstruct_subblock_row(Plane at, Above& above, const Subblo
 
 void reconstruct_subblocks(Plane luma, const Macroblock& mb, Coefficients& coefficients) {
   Above above = Above::of(luma);
+  // Unrolled, since a branch predictor misses the end of a loop of four about as often as not.
+#pragma GCC unroll 4
   for (int y = 0; y < 16; y += 4) {
     reconstruct_subblock_row(luma.at(0, y), above, &mb.subblock_modes[y], &coefficients.pairs[y / 2],
                              coefficients.factors->y1, coefficients.coded >> y, coefficients.has_ac >> y);
