@@ -14,26 +14,36 @@ using namespace simd;
 constexpr uint32_t kLumaBlocks = (1U << kFirstChromaBlock) - 1;
 constexpr uint32_t kChromaBlocks = (1U << kY2Block) - 1 - kLumaBlocks;
 
+// With 256 bits the transforms take four blocks at once: a row of luma sub-blocks, or the blocks of a chroma plane.
+constexpr bool kWideTransforms = sizeof(Native<int16_t>) > sizeof(i16x8);
+
 // From a bit for each block to a bit for each pair that has one, at the pair's first block.
 constexpr uint32_t pairs_of(uint32_t blocks) { return (blocks | blocks >> 1) & 0x555555; }
 
 // A residual as bytes: its part above 0 and its part below. One of them is 0 in each lane, so that the saturating sum
 // and difference clamp as the widened sum would, and the samples need not widen.
+template <class V = u8x16>
 struct ByteResidual {
-  u8x16 up;
-  u8x16 down;
+  V up;
+  V down;
 
-  static VORLEX_INLINE ByteResidual of(i16x8 low, i16x8 high) {
+  static VORLEX_INLINE ByteResidual of(Like<int16_t, V> low, Like<int16_t, V> high) {
     return {narrow_sat<uint8_t>(low, high), narrow_sat<uint8_t>(-low, -high)};
   }
 
-  VORLEX_INLINE u8x16 added_to(u8x16 prediction) const { return sub_sat(add_sat(prediction, up), down); }
+  // Those of one half of a 256-bit vector.
+  template <int kHalf>
+  VORLEX_INLINE ByteResidual<u8x16> half() const {
+    return {simd::half<kHalf>(up), simd::half<kHalf>(down)};
+  }
+
+  VORLEX_INLINE V added_to(V prediction) const { return sub_sat(add_sat(prediction, up), down); }
 };
 
 // Sixteen samples, in two vectors of residuals. On x86-64 the residual is made bytes before the prediction is ready,
 // which then takes a saturating sum and difference rather than three steps wide.
 VORLEX_INLINE u8x16 add_residual(u8x16 prediction, i16x8 low, i16x8 high) {
-  if constexpr (!kFewerScalarInstructions) return ByteResidual::of(low, high).added_to(prediction);
+  if constexpr (!kFewerScalarInstructions) return ByteResidual<>::of(low, high).added_to(prediction);
   return narrow_sat<uint8_t>(widen_low(prediction) + low, widen_high(prediction) + high);
 }
 
@@ -47,7 +57,7 @@ VORLEX_INLINE void add_rows(Plane at, const PairRows& rows) {
 
 // Adds a residual that all four rows share.
 VORLEX_INLINE void add_rows(Plane at, i16x8 row) {
-  const ByteResidual residual = ByteResidual::of(row, row);
+  const auto residual = ByteResidual<>::of(row, row);
 #pragma GCC unroll 2
   for (int y = 0; y < 4; y += 2) {
     store_halves(at.row(y), at.row(y + 1), residual.added_to(load_halves(at.row(y), at.row(y + 1))));
@@ -56,7 +66,7 @@ VORLEX_INLINE void add_rows(Plane at, i16x8 row) {
 
 // The same for a row of four luma blocks, whose residuals `left` and `right` give a row of, two blocks each.
 VORLEX_INLINE void add_rows(Plane at, i16x8 left, i16x8 right) {
-  const ByteResidual residual = ByteResidual::of(left, right);
+  const auto residual = ByteResidual<>::of(left, right);
 #pragma GCC unroll 4
   for (int y = 0; y < 4; ++y) store(at.row(y), residual.added_to(load<u8x16>(at.row(y))));
 }
@@ -70,8 +80,8 @@ VORLEX_INLINE uint32_t add_rows_of_dc_only(Plane luma, Coefficients& coefficient
 #pragma GCC unroll 4
   for (int y = 0; y < 4; ++y) {
     if ((dc_only >> 4 * y & kRow) != kRow) continue;
-    const i16x8 left = transform_dc_only(coefficients.pairs[2 * y], factors);
-    add_rows(luma.at(0, 4 * y), left, transform_dc_only(coefficients.pairs[2 * y + 1], factors));
+    const i16x8 left = transform_dc_only(&coefficients.pairs[2 * y], factors);
+    add_rows(luma.at(0, 4 * y), left, transform_dc_only(&coefficients.pairs[2 * y + 1], factors));
     blocks &= ~(kRow << 4 * y);
   }
   return blocks;
@@ -106,13 +116,13 @@ VORLEX_INLINE void qvp8t_recon(Coefficients& coefficients, const Dequantiser& fa
   const uint32_t with_ac = pairs_of(blocks & coefficients.has_ac);
   for (uint32_t todo = pairs_of(blocks) & ~with_ac; todo != 0; todo &= todo - 1) {
     const int block = std::countr_zero(todo);
-    const i16x8 row = transform_dc_only(coefficients.pairs[block >> 1], factors);
+    const i16x8 row = transform_dc_only(&coefficients.pairs[block >> 1], factors);
     add_rows(place(block), row);
   }
   for (uint32_t todo = with_ac; todo != 0; todo &= todo - 1) {
     const int block = std::countr_zero(todo);
     PairRows rows;
-    transform_side_by_side(coefficients.pairs[block >> 1], factors, rows);
+    transform_side_by_side(&coefficients.pairs[block >> 1], factors, rows);
     add_rows(place(block), rows);
   }
 }
@@ -178,6 +188,26 @@ class Above {
   u8x16 beyond_;
 };
 
+// With kWideTransforms: transforms a row of four sub-blocks at once, before any of them is predicted, and gives their
+// residuals as bytes.
+template <class Row = Native<int16_t>>
+VORLEX_INLINE void transform_row(BlockPair* pairs, const Dequantiser& factors, uint32_t has_ac,
+                                 ByteResidual<> (&residuals)[4]) {
+  RowsOf<Row> rows;
+  if ((has_ac & 0xF) != 0) {
+    qvp8t_itdq_4x4(pairs, factors, rows);
+  } else {
+    transform_dc_only_apart(pairs, factors, rows);
+  }
+  // Each half holds a pair: the first blocks of both, then the second ones.
+#pragma GCC unroll 2
+  for (int x = 0; x < 2; ++x) {
+    const auto bytes = ByteResidual<Like<uint8_t, Row>>::of(rows[2 * x], rows[2 * x + 1]);
+    residuals[x] = bytes.template half<0>();
+    residuals[x + 2] = bytes.template half<1>();
+  }
+}
+
 // Four sub-blocks side by side, which stay in registers until all are done; `above` then takes them.
 VORLEX_INLINE void reconstruct_subblock_row(Plane at, Above& above, const SubblockMode* modes, BlockPair* pairs,
                                             const Dequantiser& factors, uint32_t coded, uint32_t has_ac) {
@@ -191,20 +221,26 @@ VORLEX_INLINE void reconstruct_subblock_row(Plane at, Above& above, const Subblo
 
   u32x4 blocks[4];
   PairRows residual = {};
+  ByteResidual<> row_residual[4];
+  if constexpr (kWideTransforms) transform_row(pairs, factors, has_ac, row_residual);
 #pragma GCC unroll 4
   for (int x = 0; x < 4; ++x) {
     // Whether a pair has coefficients follows no pattern that a branch predictor learns, and those without any give a
     // residual of 0 from their DC, so on x86-64 every pair takes that or the whole transform.
     const bool has_residual = !kFewerScalarInstructions || (coded >> (x & 2) & 3) != 0;
-    if (x % 2 == 0 && has_residual) {
+    if (x % 2 == 0 && has_residual && !kWideTransforms) {
       if ((has_ac >> x & 3) != 0) {
-        qvp8t_itdq_4x4(pairs[x / 2], factors, residual);
+        qvp8t_itdq_4x4(&pairs[x / 2], factors, residual);
       } else {
-        transform_dc_only_apart(pairs[x / 2], factors, residual);
+        transform_dc_only_apart(&pairs[x / 2], factors, residual);
       }
     }
     u8x16 block = qvp8t_ipred_4x4_l(left, above.upper_of(corner, x), modes[x]);
-    if (has_residual) block = add_residual(block, residual[x % 2 * 2], residual[x % 2 * 2 + 1]);
+    if (kWideTransforms) {
+      block = row_residual[x].added_to(block);
+    } else if (has_residual) {
+      block = add_residual(block, residual[x % 2 * 2], residual[x % 2 * 2 + 1]);
+    }
     blocks[x] = as<uint32_t>(block);
     left = lookup(block, kLastColumnUpwards);
     corner = above.take(x, block);
@@ -217,6 +253,8 @@ VORLEX_INLINE void reconstruct_subblock_row(Plane at, Above& above, const Subblo
 
 void reconstruct_subblocks(Plane luma, const Macroblock& mb, Coefficients& coefficients) {
   Above above = Above::of(luma);
+  // Unrolled, since a branch predictor misses the end of a loop of four about as often as not.
+#pragma GCC unroll 4
   for (int y = 0; y < 16; y += 4) {
     reconstruct_subblock_row(luma.at(0, y), above, &mb.subblock_modes[y], &coefficients.pairs[y / 2],
                              coefficients.factors->y1, coefficients.coded >> y, coefficients.has_ac >> y);
@@ -241,10 +279,43 @@ void reconstruct_whole_luma(const Place& at, Mode mode, Coefficients& coefficien
   qvp8t_recon(coefficients, factors, blocks, [luma](int block) { return luma.at(block % 4 * 4, block / 4 * 4); });
 }
 
+// With kWideTransforms: adds the residuals of a chroma plane's four blocks, whose pairs begin at `pairs`. Which blocks
+// have coefficients, and which AC ones, follows no pattern that a branch predictor learns; a plane at once takes a few
+// more instructions than a branch on each pair, and fewer mispredicted branches.
+template <class V = Native<int16_t>>
+VORLEX_INLINE void add_chroma_plane(Plane at, BlockPair* pairs, const Dequantiser& factors, bool has_ac) {
+  // Row y of the upper blocks in the low halves, and row y of the lower ones in the high halves.
+  RowsOf<V> rows;
+  if (has_ac) {
+    transform_side_by_side(pairs, factors, rows);
+  } else {
+    rows[0] = rows[1] = rows[2] = rows[3] = transform_dc_only<V>(pairs, factors);
+  }
+#pragma GCC unroll 2
+  for (int y = 0; y < 4; y += 2) {
+    const auto residual = ByteResidual<Like<uint8_t, V>>::of(rows[y], rows[y + 1]);
+    const auto sum =
+        residual.added_to(join(load_halves(at.row(y), at.row(y + 1)), load_halves(at.row(y + 4), at.row(y + 5))));
+    store_halves(at.row(y), at.row(y + 1), half<0>(sum));
+    store_halves(at.row(y + 4), at.row(y + 5), half<1>(sum));
+  }
+}
+
 void reconstruct_chroma(const Place& at, Mode mode, Coefficients& coefficients) {
   predict_blocks<8>(mode, at.has_above, at.has_left, at.planes[1], at.planes[2]);
-  qvp8t_recon(coefficients, coefficients.factors->chroma, coefficients.coded & kChromaBlocks,
-              [&at](int block) { return at.planes[1 + block / 4 - kFirstChromaBlock / 4].at(0, block % 4 * 2); });
+  const Dequantiser& factors = coefficients.factors->chroma;
+  if constexpr (kWideTransforms) {
+    constexpr uint32_t kPlane = 0xF;
+    if ((coefficients.coded & kChromaBlocks) == 0) return;
+#pragma GCC unroll 2
+    for (int i = 0; i < 2; ++i) {
+      add_chroma_plane(at.planes[1 + i], &coefficients.pairs[kFirstChromaBlock / 2 + 2 * i], factors,
+                       (coefficients.has_ac >> (kFirstChromaBlock + 4 * i) & kPlane) != 0);
+    }
+  } else {
+    qvp8t_recon(coefficients, factors, coefficients.coded & kChromaBlocks,
+                [&at](int block) { return at.planes[1 + block / 4 - kFirstChromaBlock / 4].at(0, block % 4 * 2); });
+  }
 }
 
 }  // namespace

@@ -11,76 +11,121 @@ using simd::i16x8;
 // Four rows of two blocks side by side.
 using PairRows = i16x8[4];
 
-// Dequantises the pair's rows, and clears them. Products wrap at 16 bits.
-VORLEX_INLINE void take_rows(BlockPair& pair, const Dequantiser& factors, PairRows& rows) {
-  const auto ac = simd::splat<i16x8>(factors.ac);
-#pragma GCC unroll 4
-  for (int i = 0; i < 4; ++i) {
-    rows[i] = simd::load<i16x8>(pair[i]) * (i == 0 ? simd::load<i16x8>(factors.first_row) : ac);
-    simd::store(pair[i], i16x8{});
+// Those of as many pairs as a vector holds, a pair to each 128 bits: on x86-64 at 256 bits, a row of four luma blocks.
+template <class V>
+using RowsOf = V[4];
+
+// The same 128 bits in each half of V.
+template <class V, class Half>
+VORLEX_INLINE V in_each_half(Half x) {
+  if constexpr (sizeof(V) == sizeof(Half)) {
+    return x;
+  } else {
+    return simd::join(x, x);
   }
 }
 
-// Transposes both blocks and parts them: the first fills vectors 0 and 1, two rows to each, and the second the others.
-VORLEX_INLINE void transpose_apart(PairRows& v) { simd::transpose(v); }
+// Row i of each of the pairs from `pairs` on.
+template <class V>
+VORLEX_INLINE V load_row(const BlockPair* pairs, int i) {
+  if constexpr (sizeof(V) == sizeof(i16x8)) {
+    return simd::load<V>(pairs[0][i]);
+  } else {
+    return simd::join(simd::load<i16x8>(pairs[0][i]), simd::load<i16x8>(pairs[1][i]));
+  }
+}
 
-// Transposes both blocks in place.
-VORLEX_INLINE void transpose_side_by_side(PairRows& v) { simd::transpose_halves(v); }
+// Dequantises the rows of the pairs from `pairs` on, and clears them. Products wrap at 16 bits.
+template <class V>
+VORLEX_INLINE void take_rows(BlockPair* pairs, const Dequantiser& factors, RowsOf<V>& rows) {
+  const auto ac = simd::splat<V>(factors.ac);
+  const V first_row = in_each_half<V>(simd::load<i16x8>(factors.first_row));
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) rows[i] = load_row<V>(pairs, i) * (i == 0 ? first_row : ac);
+    // The pairs lie one after the other, so that those of a vector are as many whole vectors.
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) simd::store(&pairs[0][0][0] + i * simd::kLanes<V>, V{});
+}
+
+// Transposes both blocks of each pair and parts them: the first fills vectors 0 and 1, two rows to each, and the
+// second the others.
+template <class V>
+VORLEX_INLINE void transpose_apart(RowsOf<V>& v) {
+  simd::transpose(v);
+}
+
+// Transposes both blocks of each pair in place.
+template <class V>
+VORLEX_INLINE void transpose_side_by_side(RowsOf<V>& v) {
+  simd::transpose_halves(v);
+}
 
 // Neither factor fits a lane in 65536ths, so each is applied as 1 plus what is left. The sine's is even, so it fits in
 // 32768ths where the processor doubles a product by itself.
-VORLEX_INLINE i16x8 times_sine(i16x8 x) {
-  if constexpr (simd::kNativeDoubledProducts) return simd::mul_high_doubled(x, simd::splat<i16x8>(35468 / 2));
-  return x + simd::mul_high(x, simd::splat<i16x8>(35468 - 65536));
+template <class V>
+VORLEX_INLINE V times_sine(V x) {
+  if constexpr (simd::kNativeDoubledProducts) return simd::mul_high_doubled(x, simd::splat<V>(35468 / 2));
+  return x + simd::mul_high(x, simd::splat<V>(35468 - 65536));
 }
-VORLEX_INLINE i16x8 times_cosine(i16x8 x) { return simd::add_sat(x, simd::mul_high(x, simd::splat<i16x8>(20091))); }
+template <class V>
+VORLEX_INLINE V times_cosine(V x) {
+  return simd::add_sat(x, simd::mul_high(x, simd::splat<V>(20091)));
+}
 
-VORLEX_INLINE void dct_pass(PairRows& v) {
+template <class V>
+VORLEX_INLINE void dct_pass(RowsOf<V>& v) {
   using simd::add_sat, simd::sub_sat;
-  const i16x8 a = add_sat(v[0], v[2]);
-  const i16x8 b = sub_sat(v[0], v[2]);
-  const i16x8 c = sub_sat(times_sine(v[1]), times_cosine(v[3]));
-  const i16x8 d = add_sat(times_cosine(v[1]), times_sine(v[3]));
+  const V a = add_sat(v[0], v[2]);
+  const V b = sub_sat(v[0], v[2]);
+  const V c = sub_sat(times_sine(v[1]), times_cosine(v[3]));
+  const V d = add_sat(times_cosine(v[1]), times_sine(v[3]));
   v[0] = add_sat(a, d);
   v[1] = add_sat(b, c);
   v[2] = sub_sat(b, c);
   v[3] = sub_sat(a, d);
 }
 
-// Clears the coefficients and gives the residuals of the two blocks, by columns.
-VORLEX_INLINE void transform_to_columns(BlockPair& pair, const Dequantiser& factors, PairRows& v) {
-  take_rows(pair, factors, v);
+// Clears the coefficients and gives the residuals of the blocks of the pairs from `pairs` on, by columns.
+template <class V>
+VORLEX_INLINE void transform_to_columns(BlockPair* pairs, const Dequantiser& factors, RowsOf<V>& v) {
+  take_rows(pairs, factors, v);
   dct_pass(v);
   transpose_side_by_side(v);
   dct_pass(v);
 #pragma GCC unroll 4
-  for (i16x8& column : v) column = simd::shift_right_round<3>(column);
+  for (V& column : v) column = simd::shift_right_round<3>(column);
 }
 
-// Clears the coefficients and gives the residuals of the two blocks, parted.
-VORLEX_INLINE void qvp8t_itdq_4x4(BlockPair& pair, const Dequantiser& factors, PairRows& v) {
-  transform_to_columns(pair, factors, v);
+// Clears the coefficients and gives the residuals of the blocks of the pairs from `pairs` on, parted.
+template <class V>
+VORLEX_INLINE void qvp8t_itdq_4x4(BlockPair* pairs, const Dequantiser& factors, RowsOf<V>& v) {
+  transform_to_columns(pairs, factors, v);
   transpose_apart(v);
 }
 
-// The same, a row of both blocks to each vector.
-VORLEX_INLINE void transform_side_by_side(BlockPair& pair, const Dequantiser& factors, PairRows& v) {
-  transform_to_columns(pair, factors, v);
+// The same, a row of both blocks of each pair to each vector.
+template <class V>
+VORLEX_INLINE void transform_side_by_side(BlockPair* pairs, const Dequantiser& factors, RowsOf<V>& v) {
+  transform_to_columns(pairs, factors, v);
   transpose_side_by_side(v);
 }
 
 // For blocks without AC coefficients: clears them and gives the residual that all their rows have.
-VORLEX_INLINE i16x8 transform_dc_only(BlockPair& pair, const Dequantiser& factors) {
+template <class V = i16x8>
+VORLEX_INLINE V transform_dc_only(BlockPair* pairs, const Dequantiser& factors) {
   constexpr simd::u8x16 kSpread = {0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9};
-  const i16x8 first_row = simd::load<i16x8>(pair[0]) * simd::load<i16x8>(factors.first_row);
-  const auto dc = simd::as<int16_t>(simd::lookup(simd::as<uint8_t>(first_row), kSpread));
-  simd::store(pair[0], i16x8{});
+  const V first_row = load_row<V>(pairs, 0) * in_each_half<V>(simd::load<i16x8>(factors.first_row));
+  const auto dc =
+      simd::as<int16_t>(simd::lookup(simd::as<uint8_t>(first_row), in_each_half<simd::Like<uint8_t, V>>(kSpread)));
+#pragma GCC unroll 2
+  for (int i = 0; i < simd::kLanes<V> / simd::kLanes<i16x8>; ++i) simd::store(pairs[i][0], i16x8{});
   return simd::shift_right_round<3>(dc);
 }
 
 // The same, parted as qvp8t_itdq_4x4() parts them.
-VORLEX_INLINE void transform_dc_only_apart(BlockPair& pair, const Dequantiser& factors, PairRows& v) {
-  const auto row = simd::as<uint64_t>(transform_dc_only(pair, factors));
+template <class V>
+VORLEX_INLINE void transform_dc_only_apart(BlockPair* pairs, const Dequantiser& factors, RowsOf<V>& v) {
+  const auto row = simd::as<uint64_t>(transform_dc_only<V>(pairs, factors));
   v[0] = v[1] = simd::as<int16_t>(simd::zip_low(row, row));
   v[2] = v[3] = simd::as<int16_t>(simd::zip_high(row, row));
 }
@@ -99,7 +144,7 @@ VORLEX_INLINE void walsh_pass(PairRows& v) {
 // Turns the Y2 block into the DC coefficients of the luma blocks, by columns: lane y of column x is that of block
 // 4y + x. Without AC coefficients the result is the same as that of the format's short form.
 VORLEX_INLINE void inverse_walsh(Coefficients& coefficients, PairRows& v) {
-  take_rows(coefficients.pairs[kY2Block / 2], coefficients.factors->y2, v);
+  take_rows(&coefficients.pairs[kY2Block / 2], coefficients.factors->y2, v);
   walsh_pass(v);
   transpose_side_by_side(v);
   walsh_pass(v);

@@ -39,7 +39,7 @@
 //   slide<n>(a, b)                   128 bits: the lanes of a from n on, followed by the first n of b
 //   transpose_halves(v)              eight u8x16 or four i16x8: the low halves as the rows of one square matrix, and
 //                                    the high halves as those of another; transposes each in place; on x86-64 also
-//                                    eight vectors of 256 bits
+//                                    eight or four vectors of 256 bits
 //   load<V>(p), store(p, v)          a whole vector; no load or store needs alignment
 //   load_half<V>, store_half         128 bits: the low 8 bytes; the rest is loaded as zeros
 //   load_quarters(p, q, r, s)        u8x16: four bytes from each place

@@ -259,15 +259,18 @@ requires(sizeof(Lane<V>) == 1) VORLEX_INLINE void transpose_halves(V (&v)[8]) {
   }
 }
 
-VORLEX_INLINE void transpose_halves(i16x8 (&v)[4]) {
-  const u32x4 pairs[] = {as<uint32_t>(zip_low(v[0], v[1])), as<uint32_t>(zip_low(v[2], v[3])),
-                         as<uint32_t>(zip_high(v[0], v[1])), as<uint32_t>(zip_high(v[2], v[3]))};
-  const u64x2 low[] = {as<uint64_t>(zip_low(pairs[0], pairs[1])), as<uint64_t>(zip_high(pairs[0], pairs[1]))};
-  const u64x2 high[] = {as<uint64_t>(zip_low(pairs[2], pairs[3])), as<uint64_t>(zip_high(pairs[2], pairs[3]))};
+template <class V>
+requires(sizeof(Lane<V>) == 2) VORLEX_INLINE void transpose_halves(V (&v)[4]) {
+  const Like<uint32_t, V> pairs[] = {as<uint32_t>(zip_low(v[0], v[1])), as<uint32_t>(zip_low(v[2], v[3])),
+                                     as<uint32_t>(zip_high(v[0], v[1])), as<uint32_t>(zip_high(v[2], v[3]))};
+  const Like<uint64_t, V> low[] = {as<uint64_t>(zip_low(pairs[0], pairs[1])),
+                                   as<uint64_t>(zip_high(pairs[0], pairs[1]))};
+  const Like<uint64_t, V> high[] = {as<uint64_t>(zip_low(pairs[2], pairs[3])),
+                                    as<uint64_t>(zip_high(pairs[2], pairs[3]))};
 #pragma GCC unroll 2
   for (int i = 0; i < 2; ++i) {
-    v[2 * i] = as<int16_t>(zip_low(low[i], high[i]));
-    v[2 * i + 1] = as<int16_t>(zip_high(low[i], high[i]));
+    v[2 * i] = as<Lane<V>>(zip_low(low[i], high[i]));
+    v[2 * i + 1] = as<Lane<V>>(zip_high(low[i], high[i]));
   }
 }
 
