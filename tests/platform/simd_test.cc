@@ -248,13 +248,16 @@ TEST(Simd, Transposes) {
       ASSERT_EQ(halves[i][j], kRow * (j % 8) + (j & ~7) + i) << i << " " << j;
     }
   }
-  i16x8 quarters[4];
+  // The same for four vectors of 16-bit lanes, whose every four lanes are a row.
+  using Words = Native<int16_t>;
+  constexpr int kWords = kLanes<Words>;
+  Words quarters[4];
   for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 8; ++j) quarters[i][j] = static_cast<int16_t>(8 * i + j);
+    for (int j = 0; j < kWords; ++j) quarters[i][j] = static_cast<int16_t>(kWords * i + j);
   }
   transpose_halves(quarters);
   for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 8; ++j) ASSERT_EQ(quarters[i][j], 8 * (j % 4) + j / 4 * 4 + i) << i << " " << j;
+    for (int j = 0; j < kWords; ++j) ASSERT_EQ(quarters[i][j], kWords * (j % 4) + (j & ~3) + i) << i << " " << j;
   }
 }
 
