@@ -102,7 +102,8 @@ VORLEX_INLINE bool read_coefficients(BitReader& stream, const FlatRunLevelCode& 
 }
 
 // The same for one block after another, with what the loop reads with set up once; the caller moves the sink on.
-template <class ReadEscape, class Sink>
+// With CodePairs for Pairs, the caller gives those of the code by pair_with() before the first block.
+template <class ReadEscape, class Sink, class Pairs = run_level_detail::Unpaired>
 class BlockCodes {
  public:
   // The sink is built in place from its fields: a copy of one just built would load it back whole from the narrower
@@ -114,13 +115,18 @@ class BlockCodes {
   BlockCodes& operator=(const BlockCodes&) = delete;
 
   Sink& sink() { return sink_; }
+  // Where Pairs is Unpaired, the loop takes a code at a time, and this does nothing.
+  template <class Code>
+  void pair_with(const Code& pairs) {
+    if constexpr (std::is_pointer_v<decltype(job_.pairs)>) job_.pairs = &pairs;
+  }
 
   [[nodiscard]] VORLEX_INLINE bool read(int first) const { return read_run_levels(job_, first); }
 
  private:
   SpecialCodes<ReadEscape> special_;
   Sink sink_;
-  run_level_detail::Job<FlatRunLevelCode::kBits, SpecialCodes<ReadEscape>, Sink> job_;
+  run_level_detail::Job<FlatRunLevelCode::kBits, SpecialCodes<ReadEscape>, Sink, Pairs> job_;
 };
 
 }  // namespace vorlex::mpeg4part2

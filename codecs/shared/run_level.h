@@ -98,6 +98,60 @@ constexpr FlatCode<kBits> make_flat_code(const auto& codes) {
   return flat;
 }
 
+// A lookup by the same bits as a FlatCode that gives two codes at once where the second ends within them too, and
+// both are ordinary with levels of -32 to 31. A loop over codes then takes two a step, and the step from one lookup
+// to the next is what bounds it. A code alone fills both halves, the second with no advance and the same level, so
+// that a step need not tell the two apart. A zero leaves the code to the FlatCode.
+template <int kLookupBits>
+struct CodePairs {
+  static constexpr int kBits = kLookupBits;
+
+  // An advance as FlatCode gives it, in 8 bits, and a level in the 6 above them.
+  static constexpr uint32_t half(int advance, int level) { return static_cast<uint32_t>(advance | (level & 63) << 8); }
+
+  // Bits 0-3 hold the length of both codes, the first half of the entry bits 4-17 and the second bits 18-31.
+  struct Entry {
+    uint32_t packed = 0;
+
+    static constexpr Entry of(int bits, uint32_t first, uint32_t second) {
+      return {static_cast<uint32_t>(bits) | first << 4 | second << 18};
+    }
+
+    constexpr unsigned bits() const { return packed & 15; }
+    constexpr int first_advance() const { return packed >> 4 & 255; }
+    constexpr int first_level() const { return static_cast<int32_t>(packed << 14) >> 26; }
+    constexpr int second_advance() const { return packed >> 18 & 255; }
+    constexpr int second_level() const { return static_cast<int32_t>(packed) >> 26; }
+  };
+
+  std::array<Entry, 1 << kBits> entries = {};
+};
+
+template <int kBits>
+constexpr CodePairs<kBits> make_code_pairs(const FlatCode<kBits>& flat) {
+  static_assert(kBits < 16, "a length of both codes has four bits");
+  using Entry = typename CodePairs<kBits>::Entry;
+  const auto fits = [](auto entry) {
+    return !entry.is_special() && entry.signed_level() >= -32 && entry.signed_level() < 32;
+  };
+  CodePairs<kBits> pairs;
+  for (int bits = 0; bits < 1 << kBits; ++bits) {
+    const auto first = flat.entries[bits];
+    if (!fits(first)) continue;
+    const int length = static_cast<int>(first.bits());
+    const int level = first.signed_level();
+    const uint32_t first_half = CodePairs<kBits>::half(first.advance(), level);
+    pairs.entries[bits] = Entry::of(length, first_half, CodePairs<kBits>::half(0, level));
+    const auto second = flat.entries[(bits << length) & ((1 << kBits) - 1)];
+    // Past the block, both positions stay within a PaddedScan.
+    const bool within = first.run() + 1 + second.advance() <= kLastMark + 64;
+    if (first.last() || !fits(second) || length + static_cast<int>(second.bits()) > kBits || !within) continue;
+    pairs.entries[bits] = Entry::of(length + static_cast<int>(second.bits()), first_half,
+                                    CodePairs<kBits>::half(second.advance(), second.signed_level()));
+  }
+  return pairs;
+}
+
 // The code of a special entry with a magnitude, whose sign bit comes next.
 template <class Entry>
 VORLEX_INLINE Coefficient read_signed_code(BitReader& reader, Entry entry) {
@@ -135,13 +189,20 @@ using FarCursor = std::conditional_t<sizeof(BitReader::Word) == 8, WindowCursor<
 
 namespace run_level_detail {
 
-// What the loop over the codes of a block reads with.
-template <int kBits, class Special, class Sink>
+// No CodePairs.
+struct Unpaired {};
+
+// Pairs pay where a register holds 64 bits, and so bits for both codes after each refill.
+inline constexpr bool kPairsPay = sizeof(BitReader::Word) == 8;
+
+// What the loop over the codes of a block reads with; `pairs`, where there are any, holds the same code.
+template <int kBits, class Special, class Sink, class Pairs = Unpaired>
 struct Job {
   BitReader& stream;
   const FlatCode<kBits>& code;
   Special& special;
   Sink& sink;
+  [[no_unique_address]] std::conditional_t<std::is_same_v<Pairs, Unpaired>, Unpaired, const Pairs*> pairs = {};
 };
 
 inline constexpr int kBlockSize = 64;
@@ -161,9 +222,26 @@ __attribute__((noinline)) int read_from(const Job& job, int position) {
   };
   std::conditional_t<kUnchanged, const Sink, Sink&> sink = job.sink;
   constexpr int kShift = 8 * sizeof(typename Cursor::Word) - std::remove_cvref_t<decltype(job.code)>::kBits;
+  constexpr bool kPaired = std::is_pointer_v<decltype(job.pairs)>;
   for (;;) {
-    const auto entry = entries[bits.window() >> kShift];
-    if constexpr (requires { bits.refill(); }) bits.refill();
+    const auto index = bits.window() >> kShift;
+    const auto entry = entries[index];
+    if constexpr (kPaired) {
+      const auto pair = job.pairs->entries[index];
+      bits.refill();
+      if (pair.packed != 0) [[likely]] {
+        bits.skip(pair.bits());
+        position += pair.first_advance();
+        sink.put(position, pair.first_level());
+        position += pair.second_advance();
+        sink.put(position, pair.second_level());
+        if (position < kBlockSize) continue;
+        bits.store(job.stream);
+        return position;
+      }
+    } else if constexpr (requires { bits.refill(); }) {
+      bits.refill();
+    }
     if (entry.is_special()) [[unlikely]] {
       if constexpr (requires { job.special(bits, entry); }) {
         // A window has the registers to spare for an escape that reads from it.
@@ -227,7 +305,8 @@ inline constexpr int kMaxBlockBytes = 64 * 40 / 8;
 //
 // The last code adds kLastMark to its position, so that one test ends the loop at the last code and past the block
 // alike. So sink.put() sees 0 to 63 for the codes before the last, kLastMark more for the last, and may see one
-// position of 64 to 127 or 192 to 255 before the loop fails; the parser then drops the block. A PaddedScan takes them.
+// position of 64 to 127 or 192 to 255 before the loop fails, or two with CodePairs; the parser then drops the block. A
+// PaddedScan takes them.
 // Where the block cannot reach the end of the data, the loop reads through a FarCursor.
 template <class Job>
 VORLEX_INLINE bool read_run_levels(const Job& job, int first) {
@@ -287,5 +366,6 @@ extern const RunLevelSet kHighRateInter;
 
 extern const FlatRunLevelCode kFlatMidRateIntra;
 extern const FlatRunLevelCode kFlatMidRateInter;
+extern const CodePairs<FlatRunLevelCode::kBits> kMidRateInterPairs;
 
 }  // namespace vorlex

@@ -399,5 +399,6 @@ constexpr RunLevelSet kHighRateInter = make_run_level_set<kHighRateInterCodes>()
 
 constexpr FlatRunLevelCode kFlatMidRateIntra = make_flat_code<FlatRunLevelCode::kBits>(kMidRateIntraCodes);
 constexpr FlatRunLevelCode kFlatMidRateInter = make_flat_code<FlatRunLevelCode::kBits>(kMidRateInterCodes);
+constexpr CodePairs<FlatRunLevelCode::kBits> kMidRateInterPairs = make_code_pairs(kFlatMidRateInter);
 
 }  // namespace vorlex

@@ -1,6 +1,8 @@
 // The coefficients of a block (ITU-T H.263 5.4), dequantised as they are read.
 #pragma once
 
+#include <type_traits>
+
 #include "codecs/mpeg4part2/coefficients.h"
 #include "codecs/mpeg4part2/h263/tables.h"
 #include "codecs/mpeg4part2/scan_tables.h"
@@ -79,18 +81,24 @@ struct EscapeReader {
   }
 };
 
+// Where they do not pay, the loop takes a code at a time.
+using Pairs = std::conditional_t<run_level_detail::kPairsPay, TcoefPairs, run_level_detail::Unpaired>;
+
 }  // namespace residual_detail
 
 // Reads the blocks of a macroblock, one after another, with one quantiser at a time.
-class BlockCodes : public mpeg4part2::BlockCodes<residual_detail::EscapeReader, residual_detail::BlockSink> {
+class BlockCodes
+    : public mpeg4part2::BlockCodes<residual_detail::EscapeReader, residual_detail::BlockSink, residual_detail::Pairs> {
  public:
   // Annex I codes all coefficients of a block, with their own table.
   BlockCodes(BitReader& reader, int quant, Escape escape, bool advanced_intra, const PaddedScan& scan)
-      : mpeg4part2::BlockCodes<residual_detail::EscapeReader, residual_detail::BlockSink>(
+      : mpeg4part2::BlockCodes<residual_detail::EscapeReader, residual_detail::BlockSink, residual_detail::Pairs>(
             reader, advanced_intra ? kAdvancedIntraTcoef : kFlatMidRateInter, {escape}, nullptr, scan,
             residual_detail::BlockSink::scaled_of(quant, advanced_intra),
             residual_detail::BlockSink::quantiser_of(quant, advanced_intra)),
-        advanced_intra_(advanced_intra) {}
+        advanced_intra_(advanced_intra) {
+    pair_with(advanced_intra ? kAdvancedIntraPairs : kMidRateInterPairs);
+  }
 
   void set_quant(int quant) { sink().set_quant(quant, advanced_intra_); }
 

@@ -54,5 +54,6 @@ constexpr Code kAdvancedIntraCodes[] = {
 constexpr PrefixCode kMcbpc = make_prefix_code<kMcbpcCodes, 6>();
 constexpr PrefixCode kCbpy = make_prefix_code<kCbpyCodes, 6>();
 constexpr FlatRunLevelCode kAdvancedIntraTcoef = make_flat_code<FlatRunLevelCode::kBits>(kAdvancedIntraCodes);
+constexpr TcoefPairs kAdvancedIntraPairs = make_code_pairs(kAdvancedIntraTcoef);
 
 }  // namespace vorlex::h263

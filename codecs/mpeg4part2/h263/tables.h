@@ -20,6 +20,10 @@ extern const PrefixCode kMcbpc;
 extern const PrefixCode kCbpy;                      // The pattern of an intra macroblock.
 extern const FlatRunLevelCode kAdvancedIntraTcoef;  // Table I.2.
 
+// Those codes, two at a time.
+using TcoefPairs = CodePairs<FlatRunLevelCode::kBits>;
+extern const TcoefPairs kAdvancedIntraPairs;
+
 inline constexpr int kMinQuant = 1;
 inline constexpr int kMaxQuant = 31;
 

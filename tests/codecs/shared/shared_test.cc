@@ -28,6 +28,37 @@ TEST(RunLevelSet, DerivesTheLimitsOfTheStandard) {
   EXPECT_THAT(std::span(kMidRateIntra.max_run[1]).subspan(1, 4), ElementsAre(20, 6, 1, 0));
 }
 
+// Every entry gives what two lookups of the FlatCode give, one after the other; a code alone, and the codes that the
+// pairs cannot hold, are where they must be.
+TEST(CodePairs, AgreeWithTheCodesOneAtATime) {
+  constexpr int kBits = FlatRunLevelCode::kBits;
+  int both = 0;
+  for (int bits = 0; bits < 1 << kBits; ++bits) {
+    const auto pair = kMidRateInterPairs.entries[bits];
+    const auto first = kFlatMidRateInter.entries[bits];
+    if (first.is_special()) {
+      EXPECT_EQ(pair.packed, 0U) << bits;
+      continue;
+    }
+    ASSERT_NE(pair.packed, 0U) << bits;
+    EXPECT_EQ(pair.first_advance(), first.advance()) << bits;
+    EXPECT_EQ(pair.first_level(), first.signed_level()) << bits;
+    const auto second = kFlatMidRateInter.entries[(bits << first.bits()) & ((1 << kBits) - 1)];
+    if (pair.second_advance() == 0) {
+      EXPECT_EQ(pair.bits(), first.bits()) << bits;
+      EXPECT_EQ(pair.second_level(), first.signed_level()) << bits;
+      EXPECT_TRUE(first.last() || second.is_special() || first.bits() + second.bits() > kBits) << bits;
+      continue;
+    }
+    ++both;
+    EXPECT_FALSE(first.last()) << bits;
+    EXPECT_EQ(pair.bits(), first.bits() + second.bits()) << bits;
+    EXPECT_EQ(pair.second_advance(), second.advance()) << bits;
+    EXPECT_EQ(pair.second_level(), second.signed_level()) << bits;
+  }
+  EXPECT_GT(both, 1 << (kBits - 1));  // Most patterns begin with two short codes.
+}
+
 TEST(Framing, TakesUnitsAndRefusesBadLengths) {
   const Stream stream = length_prefixed({1, 2}) + ivf_framed({3}) + Stream{0, 0, 0, 1};
   Bytes input = stream, unit;
