@@ -143,8 +143,10 @@ constexpr CodePairs<kBits> make_code_pairs(const FlatCode<kBits>& flat) {
     const uint32_t first_half = CodePairs<kBits>::half(first.advance(), level);
     pairs.entries[bits] = Entry::of(length, first_half, CodePairs<kBits>::half(0, level));
     const auto second = flat.entries[(bits << length) & ((1 << kBits) - 1)];
-    // Past the block, both positions stay within a PaddedScan.
-    const bool within = first.run() + 1 + second.advance() <= kLastMark + 64;
+    // Past the block, both positions stay within a PaddedScan. A first code past the block fails it as it would alone:
+    // two ordinary codes from within the block never reach a position that a last code may end at.
+    const bool within = first.run() + 1 + second.advance() <= kLastMark + 64 &&
+                        (second.last() || first.advance() + second.advance() <= 64);
     if (first.last() || !fits(second) || length + static_cast<int>(second.bits()) > kBits || !within) continue;
     pairs.entries[bits] = Entry::of(length + static_cast<int>(second.bits()), first_half,
                                     CodePairs<kBits>::half(second.advance(), second.signed_level()));
