@@ -15,16 +15,6 @@ using PairRows = i16x8[4];
 template <class V>
 using RowsOf = V[4];
 
-// The same 128 bits in each half of V.
-template <class V, class Half>
-VORLEX_INLINE V in_each_half(Half x) {
-  if constexpr (sizeof(V) == sizeof(Half)) {
-    return x;
-  } else {
-    return simd::join(x, x);
-  }
-}
-
 // Row i of each of the pairs from `pairs` on.
 template <class V>
 VORLEX_INLINE V load_row(const BlockPair* pairs, int i) {
@@ -35,14 +25,14 @@ VORLEX_INLINE V load_row(const BlockPair* pairs, int i) {
   }
 }
 
-// Dequantises the rows of the pairs from `pairs` on, and clears them. Products wrap at 16 bits.
+// Dequantises the rows of the pairs from `pairs` on, and clears them. Products wrap at 16 bits. The pairs lie one after
+// the other, so that they are cleared by whole vectors.
 template <class V>
 VORLEX_INLINE void take_rows(BlockPair* pairs, const Dequantiser& factors, RowsOf<V>& rows) {
   const auto ac = simd::splat<V>(factors.ac);
-  const V first_row = in_each_half<V>(simd::load<i16x8>(factors.first_row));
+  const V first_row = simd::in_each_half<V>(simd::load<i16x8>(factors.first_row));
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) rows[i] = load_row<V>(pairs, i) * (i == 0 ? first_row : ac);
-    // The pairs lie one after the other, so that those of a vector are as many whole vectors.
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) simd::store(&pairs[0][0][0] + i * simd::kLanes<V>, V{});
 }
@@ -114,9 +104,9 @@ VORLEX_INLINE void transform_side_by_side(BlockPair* pairs, const Dequantiser& f
 template <class V = i16x8>
 VORLEX_INLINE V transform_dc_only(BlockPair* pairs, const Dequantiser& factors) {
   constexpr simd::u8x16 kSpread = {0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9};
-  const V first_row = load_row<V>(pairs, 0) * in_each_half<V>(simd::load<i16x8>(factors.first_row));
-  const auto dc =
-      simd::as<int16_t>(simd::lookup(simd::as<uint8_t>(first_row), in_each_half<simd::Like<uint8_t, V>>(kSpread)));
+  const V first_row = load_row<V>(pairs, 0) * simd::in_each_half<V>(simd::load<i16x8>(factors.first_row));
+  const auto dc = simd::as<int16_t>(
+      simd::lookup(simd::as<uint8_t>(first_row), simd::in_each_half<simd::Like<uint8_t, V>>(kSpread)));
 #pragma GCC unroll 2
   for (int i = 0; i < simd::kLanes<V> / simd::kLanes<i16x8>; ++i) simd::store(pairs[i][0], i16x8{});
   return simd::shift_right_round<3>(dc);

@@ -151,6 +151,16 @@ VORLEX_INLINE Vector<Lane<V>, sizeof(V) / 2> half(V v) {
   return detail::part<kHalf * kLanes<V> / 2>(v, std::make_index_sequence<kLanes<V> / 2>());
 }
 
+// A 128-bit vector in each half of V, or itself where V is as wide.
+template <class V, class Half>
+VORLEX_INLINE V in_each_half(Half x) {
+  if constexpr (sizeof(V) == sizeof(Half)) {
+    return x;
+  } else {
+    return join(x, x);
+  }
+}
+
 // One round of a transposition: interleaves the first half of the vectors with the second.
 template <class V, size_t kCount>
 VORLEX_INLINE void zip_round(V (&v)[kCount]) {

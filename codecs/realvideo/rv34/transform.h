@@ -19,14 +19,7 @@ struct Scales {
   // For the levels of a block, or of two blocks, one in each 128-bit half of a vector.
   template <class V>
   VORLEX_INLINE V apply(V levels) const {
-    const auto in_each_half = [](simd::i16x8 scale) {
-      if constexpr (sizeof(V) == sizeof scale) {
-        return scale;
-      } else {
-        return simd::join(scale, scale);
-      }
-    };
-    return levels * in_each_half(whole) + simd::mul_high_round(levels, in_each_half(sixteenths));
+    return levels * simd::in_each_half<V>(whole) + simd::mul_high_round(levels, simd::in_each_half<V>(sixteenths));
   }
 };
 
